@@ -17,3 +17,66 @@ endforeach()
 foreach(number 00 01 02)
   gamedata_picture(art/image/Mouse${number}.svg Image/Mouse${number}.fni --dither 0)
 endforeach()
+
+# The HUD's pictures, drawn by the sprite maker from the recipes and SVG pieces in art/hud: the
+# control buttons, the shot button and its 121 gauge frames, wind, level badges, the club pop-up,
+# markers, lie sheet, spin steps, impact animations and the beginner guides of every language.
+set(hud_art_sources ${src}/art/hud/buttons.json ${src}/art/hud/guides.json)
+file(GLOB hud_icons CONFIGURE_DEPENDS ${src}/art/hud/icons/*.svg)
+set(hud_pictures
+  BClose BGive BGiveOn BGolfOn BGolfOnU BGolfOf BGolfOfU BGridOn BGridOnU BGridOf BGridOfU
+  BSpinFalse BSpinFalseOver BSpinTrue BSpinTrueOver BPow BPowOn BChat BChatD
+  BAngleUp BAngleUpD BAngleDn BAngleDnD BCurveLeft BCurveLeftD BCurveRight BCurveRightD BClub BClubOn
+  BShot BShotOn AWind NoWind ULevel ChampULevel BClubBk BClubM0 BClubM1 BClubM2
+  PWait ABall PDivot OtBall MkBall MkFlag MkHole APoll SPoll GlaKind
+  BeginerArrowBig0 BeginerArrowBig1 BeginerArrowSmall0 BeginerArrowSmall1
+  ATee AMower AMowerS ASand ASandS AWater)
+foreach(step 0 1 2 3 4)
+  list(APPEND hud_pictures BAngleStep${step} BCurveStep${step})
+endforeach()
+foreach(club RANGE 13)
+  string(LENGTH "${club}" digits)
+  if(digits EQUAL 1)
+    set(club "0${club}")
+  endif()
+  list(APPEND hud_pictures BClub_${club})
+endforeach()
+foreach(frame RANGE 120)
+  string(LENGTH "${frame}" digits)
+  if(digits EQUAL 1)
+    set(frame "00${frame}")
+  elseif(digits EQUAL 2)
+    set(frame "0${frame}")
+  endif()
+  list(APPEND hud_pictures Shot/AShot${frame})
+endforeach()
+foreach(language ENG KOR JPN)
+  foreach(guide 0 1 2)
+    list(APPEND hud_pictures ${language}/BeginerGuide${guide})
+  endforeach()
+endforeach()
+list(TRANSFORM hud_pictures PREPEND ${gamedata}/Image/ OUTPUT_VARIABLE hud_outputs)
+list(TRANSFORM hud_outputs APPEND .fni)
+add_custom_command(OUTPUT ${hud_outputs}
+  COMMAND ${tool_env} $<TARGET_FILE:sprites> hud ${src}/art/hud ${gamedata}/Image
+  DEPENDS sprites ${hud_art_sources} ${hud_icons}
+  COMMENT "HUD pictures" VERBATIM)
+set_property(GLOBAL APPEND PROPERTY brightlea_gamedata_outputs ${hud_outputs})
+
+# The golfers, one command per gender so that the two can be drawn side by side: every character's
+# five Small sprites and five swing sheets, their impact frames taken from the swing timing.
+foreach(gender M W)
+  set(golfer_outputs "")
+  foreach(pose D I L S P)
+    foreach(character RANGE 7)
+      list(APPEND golfer_outputs ${gamedata}/Golfer/Small/${gender}${pose}0${character}.fni
+                                 ${gamedata}/Golfer/${gender}${pose}0${character}.fni)
+    endforeach()
+  endforeach()
+  add_custom_command(OUTPUT ${golfer_outputs}
+    COMMAND ${tool_env} $<TARGET_FILE:sprites> golfers ${src}/art/golfer/characters.json
+            ${src}/data/swing_timing.json ${gender} ${gamedata}/Golfer
+    DEPENDS sprites ${src}/art/golfer/characters.json ${src}/data/swing_timing.json
+    COMMENT "Golfers ${gender}" VERBATIM)
+  set_property(GLOBAL APPEND PROPERTY brightlea_gamedata_outputs ${golfer_outputs})
+endforeach()
