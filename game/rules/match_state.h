@@ -1,0 +1,91 @@
+#pragma once
+// The match as one client sees it: the rules' record (players, strokes, money, pin), the shot record
+// of the turn, the wind and the flags that sequence turns and holes. Pure data: the match flow in
+// the shell changes it when lobby messages arrive, the screens only read it.
+
+#include <cstdint>
+
+#include "game/physics/ball_state.h"
+#include "game/physics/gauge.h"
+#include "game/physics/hole_marks.h"
+#include "game/physics/match_rules.h"
+#include "game/physics/shot_input.h"
+#include "game/physics/wind.h"
+
+namespace rules {
+
+using physics::kMaxPlayers;
+using physics::kNoPlayer;
+
+// The match flow's own per-slot facts beside the rules' PlayerRecord (match.rules.players[slot]).
+struct SlotFlow {
+    uint8_t ready = 0;     // the slot's client has begun the current turn (at least once this hole)
+    uint8_t timeOuts = 0;  // turns this player let run out in the match
+};
+
+struct MatchState {
+    physics::RuleOptions options;  // from the match file
+    physics::MatchRules rules;     // players, strokes, scorecards, money, pin, shot counter (turnCounter)
+    SlotFlow slots[kMaxPlayers];
+    physics::HoleMarks marks;  // tee, layup and nominal cup of the hole being played
+
+    int32_t currentHole = 0;
+    int32_t lastHole = 0;
+    int32_t localSlot = 0;  // -1 for an observer
+    int32_t startingPlayers = 1;
+    int32_t shooter = 0;       // whose turn it is
+    physics::ShotInput shot;   // the last shot record received (turn, set-up, shot, shot end)
+    physics::SpinChoice spin;  // the shooter's spin buttons
+    uint8_t sky = 0;           // sky picture of the hole
+    physics::Wind wind;        // as last announced
+    uint32_t windSentMs = 0;   // the driver's last wind announcement
+    int8_t lastContactSurface =
+        -1;                   // last ground contact of the most recent shot: the next lie draw reads it
+    bool holeLoaded = false;  // a hole with terrain is loaded: shots are simulated against it
+
+    bool nextHoleSent = false;        // the driver asked for the next hole
+    bool holeFinished = false;        // every player's hole is over
+    bool shotShown = false;           // the result or the scoreboard is on screen
+    bool conceded = false;            // the current putt was conceded
+    bool swingStarted = false;        // the local shooter pressed the swing button
+    bool concedeAllowed = false;      // once per hole, from the first turn at which everyone is ready
+    bool concedeOffered = false;      // concedeAllowed was given on this hole already
+    bool concedeArmed = false;        // the local give button may be pressed
+    int32_t powerShotAllowance = 0;   // power shots left for the local player in this match
+    bool powerShotAvailable = false;  // the local player may still use one on this hole
+    int32_t timeOutSlot = kNoPlayer;  // the last shooter who timed out
+    bool observerNoticeShown = false;
+};
+
+// The local client's view of the turn in progress.
+struct TurnClock {
+    bool active = false;  // every player is ready and the local player shoots
+    uint32_t startMs = 0;
+    bool shotMade = false;  // a time-out forces the swing
+    bool warned = false;    // the 50 s warning was given
+    bool timedOut = false;  // the 60 s limit was reached
+};
+
+// The local shooter's swing.
+struct SwingState {
+    physics::GaugeState gauge;
+    uint32_t swingStartMs = 0;
+    uint32_t delayUntilMs = 0;  // the swing button's short random delay before the gauge runs
+};
+
+// The replay of the shot last sent, walked at 15 steps per second.
+struct ReplayState {
+    physics::ShotTrajectory trajectory;
+    int32_t stepCount = 0;
+    int32_t index = 0;          // trajectory point shown
+    int32_t animFrame = 0;      // golfer's swing animation frame
+    int32_t lastAnimFrame = 0;  // frame at which the swing animation is over
+    int32_t swingSteps = 0;     // steps the swing runs before the ball moves
+    uint32_t clockMs = 0;       // time of the next step
+    bool splashing = false;
+    int32_t splashEndStep = 0;  // step at which the splash animation is over
+    bool ended = false;
+    platform::Vec3 simulatedRest;  // where this client's simulation left the ball
+};
+
+}  // namespace rules
