@@ -39,6 +39,9 @@ void DrawReplayView(HudCanvas& canvas, const ReplayPicture& picture) {
         return;
     }
     DrawShotSprites(canvas, picture);
+    if (picture.inset) {
+        DrawInsetFrame(canvas);
+    }
     DrawMapPanel(canvas);
     DrawPlayerBars(canvas);
     DrawChatLines(canvas);

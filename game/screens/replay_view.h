@@ -20,6 +20,7 @@ struct ReplayPicture {
     int splashFrame = 0;
     int splashX = 0;
     int splashY = 0;
+    bool inset = false;  // the ball has left the club: the inset view follows it, framed
 };
 
 // The ball sprite's size index for a trajectory point's projection scale (1 near, smaller far).
@@ -27,7 +28,8 @@ int BallSizeIndex(float scale);
 
 // The scene copy with the golfer's swing frame, the impact animation, the ball and the splash.
 void DrawShotSprites(HudCanvas& canvas, const ReplayPicture& picture);
-// ... and the map panel, the player bars and the chat lines over them.
+// ... and the map panel, the player bars, the chat lines and the inset view's frame over them (the
+// 3D inset itself is rendered into the frame by the caller).
 void DrawReplayView(HudCanvas& canvas, const ReplayPicture& picture);
 
 }  // namespace screens

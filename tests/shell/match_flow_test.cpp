@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/course/camera.h"
 #include "game/course/terrain_grid.h"
 #include "game/screens/map_aim.h"
 #include "game/shell/lobby/lobby_packet.h"
@@ -123,6 +124,46 @@ TEST_F(MatchFlow, TheReplayShowsTheBallInTheMainView) {
     }
     EXPECT_GT(shown, path.trajectoryCount / 2);
     EXPECT_LT(highest, 300);
+}
+
+// Pixels of the inset view's rectangle that differ from the saved scene under it.
+int InsetPixelsOffTheScene(const present::Display& display) {
+    int differing = 0;
+    for (int y = 410; y < 586; y += 4) {
+        for (int x = 550; x < 786; x += 4) {
+            differing += platform::ReadPixelRgb(*display.backBuffer, x, y) !=
+                         platform::ReadPixelRgb(*display.sceneCopySurface, x, y);
+        }
+    }
+    return differing;
+}
+
+// While the golfer swings the corner shows the main view; once the ball is struck the framed
+// inset follows it through the air, and the main camera is back in place for the ball's sprite.
+TEST_F(MatchFlow, TheInsetViewFollowsTheBallOnceItIsStruck) {
+    SeatAutoplayers({.players = 1});
+    for (int i = 0; i < 4000 && C(0).shell.gameState != GameState::Replay; ++i) {
+        Step();
+    }
+    ASSERT_EQ(C(0).shell.gameState, GameState::Replay);
+    const present::Display& display = C(0).display;
+    EXPECT_EQ(InsetPixelsOffTheScene(display), 0);  // the swing: no inset yet
+    const shell::ReplayState& replay = C(0).replay;
+    ASSERT_GT(replay.trajectory.trajectoryCount, 8);
+    while (replay.index < replay.trajectory.trajectoryCount / 2) {
+        Tick(1000 / 15);
+    }
+    ASSERT_EQ(C(0).shell.gameState, GameState::Replay);
+    EXPECT_GT(InsetPixelsOffTheScene(display), 59 * 44 / 2);
+    EXPECT_EQ(platform::ReadPixelRgb(*display.backBuffer, 548, 500), 0u);  // the double frame
+    EXPECT_EQ(platform::ReadPixelRgb(*display.backBuffer, 549, 500), 0u);
+    EXPECT_EQ(platform::ReadPixelRgb(*display.backBuffer, 787, 500), 0u);
+    int pixel[2] = {};
+    float depth = 0.0f;
+    ASSERT_TRUE(
+        course::ProjectToScreen(*display.device, replay.trajectory.points[0].pos, nullptr, pixel, &depth));
+    EXPECT_NEAR(pixel[0], replay.trajectory.points[0].screen[0], 1);
+    EXPECT_NEAR(pixel[1], replay.trajectory.points[0].screen[1], 1);
 }
 
 TEST_F(MatchFlow, FourPlayersAgreeOnEveryShotAndNobodyPlaysAfterHolingOut) {

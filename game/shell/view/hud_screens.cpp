@@ -168,13 +168,22 @@ void FillMatchFacts(const Client& client, screens::HudView& view) {
     }
 }
 
+int LastPoint(const physics::ShotTrajectory& path) {
+    return std::clamp(path.trajectoryCount, 0, physics::kTrajectoryCapacity - 1);
+}
+
+// The trajectory point the replay shows now.
+int ShownPoint(const ReplayState& r) {
+    return std::clamp(r.index, 0, LastPoint(r.trajectory));
+}
+
 // The replay's picture from the replay state: the swing frame, the impact animation in the first
 // steps after the club meets the ball, the ball at its trajectory point and the splash.
 void FillReplayPicture(const Client& client, const screens::HudView& view, screens::ReplayPicture& picture) {
     const ReplayState& r = client.replay;
     const rules::MatchState& m = client.match;
     const physics::ShotTrajectory& path = r.trajectory;
-    const int last = std::clamp(path.trajectoryCount, 0, physics::kTrajectoryCapacity - 1);
+    const int last = LastPoint(path);
     picture.swingFrame = r.animFrame;
     const physics::TrajectoryPoint& start = path.points[0];
     if (start.visible != 0) {
@@ -190,8 +199,9 @@ void FillReplayPicture(const Client& client, const screens::HudView& view, scree
         picture.impact = impact;
         picture.impactFrame = sinceImpact;
     }
-    const int index = std::clamp(r.index, 0, last);
+    const int index = ShownPoint(r);
     const physics::TrajectoryPoint& ball = path.points[index];
+    picture.inset = index > 0;
     picture.ballShown = ball.visible != 0 && !(index == last && path.hiddenAtEnd != 0);
     picture.ballX = ball.screen[0];
     picture.ballY = ball.screen[1];
@@ -222,15 +232,15 @@ screens::ResultScene ResultSceneOf(const Client& client, const screens::HudView&
     return scene;
 }
 
-// The inset view of the ball where it came to rest, inside the frame the scene layer drew.
-void RenderRestInset(Client& client) {
+// The inset view of the ball at `ball`, inside the frame the HUD drew; the main camera is put back
+// after it, for everything that projects into the main view.
+void RenderInset(Client& client, platform::Vec3 ball, uint8_t startSurface) {
     if (!client.hole.prepared || client.display.device == nullptr) {
         return;
     }
-    const physics::ShotInput& rest = client.match.restedShot;
     platform::Device3D& device = *client.display.device;
-    course::PlaceInsetCamera(device, client.view, rest.ballPos, rest.startSurface == core::kSurfaceGreen);
-    course::DrawInsetScene(device, client.hole, client.scene, rest.ballPos);
+    course::PlaceInsetCamera(device, client.view, ball, startSurface == core::kSurfaceGreen);
+    course::DrawInsetScene(device, client.hole, client.scene, ball);
     course::PlaceMainCamera(device, client.view, client.display.displayWidth, client.display.displayHeight);
 }
 
@@ -244,7 +254,8 @@ void DrawResultLayer(Client& client, screens::HudView& view) {
     screens::HudCanvas canvas = CanvasFor(client, view);
     screens::DrawResultScene(canvas, scene);
     if (scene.insetFrame) {
-        RenderRestInset(client);
+        const physics::ShotInput& rest = client.match.restedShot;
+        RenderInset(client, rest.ballPos, rest.startSurface);
     }
 }
 
@@ -398,6 +409,12 @@ void RedrawReplayView(Client& client) {
     FillReplayPicture(client, view, picture);
     screens::HudCanvas canvas = CanvasFor(client, view);
     screens::DrawReplayView(canvas, picture);
+    if (picture.inset) {
+        // From the moment the ball leaves the club the inset follows it, so the player watches it
+        // land from close by.
+        const ReplayState& r = client.replay;
+        RenderInset(client, r.trajectory.points[ShownPoint(r)].pos, client.match.shot.startSurface);
+    }
     client.hud.state.lastReplayStep = client.replay.stepCount;
 }
 void DrawShotResult(Client& client) {
