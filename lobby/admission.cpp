@@ -31,10 +31,10 @@ std::string AddressGroup(const std::string& address) {
 UnjoinedPool::Decision UnjoinedPool::Admit(uint64_t id, const std::string& group) {
     Decision decision;
     const size_t own = perGroup_.count(group) ? perGroup_[group] : 0;
-    if (own >= kMaxUnjoinedPerGroup) {
+    if (own >= maxPerGroup_) {
         return decision;
     }
-    if (order_.size() >= kMaxUnjoined) {
+    if (order_.size() >= maxWaiting_) {
         const auto largest =
             std::max_element(perGroup_.begin(), perGroup_.end(),
                              [](const auto& a, const auto& b) { return a.second < b.second; });

@@ -32,6 +32,9 @@ class UnjoinedPool {
         bool admit = false;
         uint64_t evict = 0;  // admit: the waiting connection to end first, 0 for none
     };
+    // The host's limits unless a relay asks for its own.
+    explicit UnjoinedPool(size_t maxWaiting = kMaxUnjoined, size_t maxPerGroup = kMaxUnjoinedPerGroup)
+        : maxWaiting_(maxWaiting), maxPerGroup_(maxPerGroup) {}
     // A new connection (id > 0, never reused) from group.
     Decision Admit(uint64_t id, const std::string& group);
     // The connection joined, was refused or ended; unknown ids are ignored.
@@ -39,6 +42,8 @@ class UnjoinedPool {
     size_t Size() const { return order_.size(); }
 
   private:
+    size_t maxWaiting_;
+    size_t maxPerGroup_;
     std::deque<std::pair<uint64_t, std::string>> order_;  // oldest first
     std::map<std::string, size_t> perGroup_;
 };

@@ -15,16 +15,6 @@ std::string MakeJoinCode() {
     return code;
 }
 
-bool CodesMatch(const std::string& given, const std::string& expected) {
-    // Every byte of the expected code is compared, whatever the given code's length.
-    volatile uint8_t difference = given.size() == expected.size() ? 0 : 1;
-    for (size_t i = 0; i < expected.size(); ++i) {
-        const uint8_t g = i < given.size() ? static_cast<uint8_t>(given[i]) : 0;
-        difference = difference | static_cast<uint8_t>(g ^ static_cast<uint8_t>(expected[i]));
-    }
-    return difference == 0;
-}
-
 bool JoinGuard::MayTry(const std::string& address, uint64_t nowMs) {
     const auto found = records_.find(address);
     if (found == records_.end()) {

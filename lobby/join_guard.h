@@ -1,5 +1,5 @@
 #pragma once
-// Who may try to join a hosted match: the join code, compared in constant time, and a wait for an
+// Who may try to join a hosted match: fresh join codes, and a wait for an
 // address that gave a wrong code a few times, so that codes cannot be guessed at network speed.
 
 #include <cstdint>
@@ -15,9 +15,6 @@ inline constexpr size_t kJoinCodeLength = 10;
 
 // A fresh random join code.
 std::string MakeJoinCode();
-
-// Whether given equals expected, taking the same time whatever the first differing byte is.
-bool CodesMatch(const std::string& given, const std::string& expected);
 
 class JoinGuard {
   public:

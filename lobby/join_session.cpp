@@ -17,6 +17,7 @@
 #include "lobby/link_crypto.h"
 #include "lobby/lobby_session.h"
 #include "lobby/log_text.h"
+#include "lobby/net_routes.h"
 #include "lobby/remote_frame.h"
 #include "lobby/remote_link.h"
 #include "lobby/remote_settings.h"
@@ -324,47 +325,15 @@ int JoinSession::ExitStatus() const {
 
 }  // namespace
 
-bool SplitHostPort(const std::string& text, std::string& host, uint16_t& port) {
-    port = static_cast<uint16_t>(kDefaultPort);
-    std::string portText;
-    bool portGiven = false;
-    if (!text.empty() && text.front() == '[') {
-        const size_t close = text.find(']');
-        if (close == std::string::npos) {
-            return false;
-        }
-        host = text.substr(1, close - 1);
-        const std::string rest = text.substr(close + 1);
-        if (!rest.empty()) {
-            if (rest.front() != ':') {
-                return false;
-            }
-            portGiven = true;
-            portText = rest.substr(1);
-        }
-    } else if (std::count(text.begin(), text.end(), ':') == 1) {
-        host = text.substr(0, text.find(':'));
-        portGiven = true;
-        portText = text.substr(text.find(':') + 1);
-    } else {
-        host = text;  // a name, an IPv4 address or a bare IPv6 address
-    }
-    if (portGiven) {
-        char* end = nullptr;
-        const long value = std::strtol(portText.c_str(), &end, 10);
-        if (portText.empty() || *end != '\0' || value < 1 || value > 65535) {
-            return false;
-        }
-        port = static_cast<uint16_t>(value);
-    }
-    return !host.empty();
-}
-
 int RunJoin(const RavelinOptions& options) {
-    std::string host;
-    uint16_t port = 0;
-    if (!SplitHostPort(options.join, host, port)) {
-        Log("--join wants HOST, HOST:PORT or [IPv6]:PORT, not " + options.join);
+    NetRoutes routes;
+    std::string error;
+    if (!ReadNetRoutes(options.join, options.via, routes, error)) {
+        Log(error);
+        return kSetupStatus;
+    }
+    if (!routes.direct) {
+        Log("joining through a relay alone is not built yet: give the host's address with --join");
         return kSetupStatus;
     }
     if (!LinkCryptoReady()) {
@@ -379,7 +348,7 @@ int RunJoin(const RavelinOptions& options) {
     std::error_code ec;
     fs::create_directories(s.work, ec);
     platform::CatchStopSignals();
-    s.Connect(host, port);
+    s.Connect(routes.direct->host, routes.direct->port);
     if (s.status < 0) {
         s.Tick();
         s.io.run();

@@ -11,10 +11,6 @@
 
 namespace lobby {
 
-// Splits "HOST", "HOST:PORT", "[V6]" or "[V6]:PORT" (a bare IPv6 address has more than one colon
-// and no port). False when the port is not a number from 1 to 65535 or the host is empty.
-bool SplitHostPort(const std::string& text, std::string& host, uint16_t& port);
-
 // Runs the joining side; returns the exit status (see RavelinHelpText).
 int RunJoin(const RavelinOptions& options);
 

@@ -9,6 +9,7 @@
 #include "lobby/join_session.h"
 #include "lobby/lobby_session.h"
 #include "lobby/ravelin_options.h"
+#include "lobby/relay_session.h"
 
 int main(int argc, char** argv) {
     lobby::RavelinOptions options;
@@ -30,5 +31,8 @@ int main(int argc, char** argv) {
         std::cout << lobby::FormatCourseList(lobby::ListCourses(data), data.string());
         return 0;
     }
-    return options.join.empty() ? lobby::RunLobby(options) : lobby::RunJoin(options);
+    if (options.relay) {
+        return lobby::RunRelay(options);
+    }
+    return lobby::IsJoining(options) ? lobby::RunJoin(options) : lobby::RunLobby(options);
 }

@@ -6,6 +6,9 @@
 #include <set>
 #include <sstream>
 
+#include "lobby/net_routes.h"
+#include "lobby/relay_protocol.h"
+
 namespace lobby {
 
 namespace {
@@ -99,16 +102,29 @@ bool CheckHosting(const RavelinOptions& o, std::string& error) {
 }
 
 bool CheckJoining(const RavelinOptions& o, std::string& error) {
-    if (o.host) {
+    if (o.host && !o.join.empty()) {
         error = "--host and --join exclude each other";
         return false;
     }
     if (o.code.empty() || o.code.size() > 255) {
-        error = "--join needs the host's join code (--code)";
+        error = "joining needs the host's join code (--code)";
         return false;
     }
     return CheckSeatName(o.name, o.observe ? kMaxObserverName : kMaxPlayerName,
                          o.observe ? "observer" : "player", error);
+}
+
+// A relay serves other people's matches: it takes no match of its own.
+bool CheckRelaying(const std::vector<std::string>& args, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--port" || args[i] == "--max-seconds") {
+            ++i;
+        } else if (args[i] != "--relay") {
+            error = "--relay takes only --port and --max-seconds, not " + args[i];
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -149,6 +165,7 @@ bool ParseRavelinOptions(const std::vector<std::string>& args, RavelinOptions& o
         {"--host", &o.host},
         {"--map-port", &o.mapPort},
         {"--observe", &o.observe},
+        {"--relay", &o.relay},
     };
     const std::map<std::string, std::string*> texts = {
         {"--game-name", &m.gameName},
@@ -161,6 +178,7 @@ bool ParseRavelinOptions(const std::vector<std::string>& args, RavelinOptions& o
         {"--capture", &o.captureDir},
         {"--code", &o.code},
         {"--join", &o.join},
+        {"--via", &o.via},
         {"--name", &o.name},
     };
     struct Number {
@@ -178,8 +196,10 @@ bool ParseRavelinOptions(const std::vector<std::string>& args, RavelinOptions& o
         {"--max-seconds", {&o.maxSeconds, 0, 86400}},
         {"--port", {&o.port, 0, 65535}},
     };
+    bool portGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        portGiven |= arg == "--port";
         if (auto f = flags.find(arg); f != flags.end()) {
             *f->second = true;
             continue;
@@ -220,7 +240,18 @@ bool ParseRavelinOptions(const std::vector<std::string>& args, RavelinOptions& o
     if (o.help || o.listCourses || o.version) {
         return true;
     }
-    return o.join.empty() ? CheckSeats(o, error) && CheckHosting(o, error) : CheckJoining(o, error);
+    if (o.relay) {
+        o.port = portGiven ? o.port : kDefaultRelayPort;
+        return CheckRelaying(args, error);
+    }
+    if (NetRoutes routes; !ReadNetRoutes(o.join, o.via, routes, error)) {
+        return false;
+    }
+    return IsJoining(o) ? CheckJoining(o, error) : CheckSeats(o, error) && CheckHosting(o, error);
+}
+
+bool IsJoining(const RavelinOptions& options) {
+    return !options.join.empty() || (!options.via.empty() && !options.host);
 }
 
 const char* RavelinHelpText() {
@@ -290,6 +321,15 @@ Play across machines:
   --name NAME            the seat to take when joining: a remote player's name, or with
                          --observe any free observer name
   --observe              join as an observer
+  --via HOST[:PORT]      a relay (Ravelin --relay) for machines that cannot be reached: --host
+                         registers the match there as well as listening; a joiner tries --join
+                         first and falls back to the relay by itself, or with --via alone goes
+                         through the relay only (the relay's port defaults to 47616)
+
+Run a relay (on a machine others can reach; it sees neither codes, names nor play):
+  --relay                pair hosts and joiners that come --via this machine and forward their
+                         sealed links ({"event":"relaying","port":P} on standard output); with
+                         only --port P (default 47616) and --max-seconds N
 
 Commands on standard input, one per line:
   observe NAME           start an observer client that joins the running match
@@ -300,8 +340,8 @@ Ctrl-C closes the match; a second Ctrl-C stops the clients at once.
 
 Exit status: 0 every client ended well; 1 the time limit was reached; 2 bad settings or a client
 could not be started; 3 the players' state logs differ (--check-sync); 4 a client ended with an
-error; 5 (--join) the host refused or could not be reached; 6 (--join) the link to the host was
-lost during the match. The clients' sockets and lock files are removed at the end.
+error; 5 (joining) the host refused or could not be reached; 6 (joining) the link to the host was
+lost during the match; a relay ends with 0 when stopped, 2 when it cannot listen. The clients' sockets and lock files are removed at the end.
 )";
 }
 

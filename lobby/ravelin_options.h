@@ -47,20 +47,28 @@ struct RavelinOptions {
     bool listCourses = false;   // --list-courses: print the game data's courses and end
     bool host = false;          // --host: remote players and observers join over TCP
     bool mapPort = false;       // --map-port: --host asks the home router to forward its port
-    int port = kDefaultPort;    // --port: where --host listens (0: any free port)
+    int port = kDefaultPort;    // --port: where --host or --relay listens (0: any free port)
     std::vector<std::string> remotePlayers;  // --remote: players who join from elsewhere
     std::string code;                        // --code: the join code (--host: default a fresh random one)
     std::string join;                        // --join HOST[:PORT]: join a hosted match
-    std::string name;                        // --name: the seat asked for when joining
-    bool observe = false;                    // --observe: join as an observer
+    // --via HOST[:PORT]: the relay a host registers at and a joiner falls back to (net_routes.h
+    // reads it; a settings file may fill it in before that)
+    std::string via;
+    bool relay = false;    // --relay: run a relay server
+    std::string name;      // --name: the seat asked for when joining
+    bool observe = false;  // --observe: join as an observer
     bool help = false;
     bool version = false;  // --version: print the version and end
 };
 
 // Reads the command line (without the program name). False with error set when something is wrong.
+// --port defaults to kDefaultPort, or for --relay to the relay's own port.
 bool ParseRavelinOptions(const std::vector<std::string>& args, RavelinOptions& options, std::string& error);
 
 const char* RavelinHelpText();
+
+// Whether these options join a match hosted elsewhere: --join, or --via without --host.
+bool IsJoining(const RavelinOptions& options);
 
 // Names and texts are written into "Start.ini" between double quotes, which have no escape: a
 // double quote or a control character in them cannot be written.

@@ -13,6 +13,7 @@
 #include "lobby/refusal_digest.h"
 #include "lobby/remote_link.h"
 #include "lobby/report_json.h"
+#include "lobby/tcp_listeners.h"
 
 namespace lobby {
 
@@ -21,7 +22,6 @@ namespace {
 using Tcp = asio::ip::tcp;
 
 constexpr auto kStopWait = std::chrono::milliseconds(500);
-constexpr auto kAcceptRetry = std::chrono::milliseconds(100);
 constexpr auto kDigestPeriod = std::chrono::seconds(1);
 
 uint64_t SteadyMs() {
@@ -47,7 +47,7 @@ std::string JoinNames(const std::vector<std::string>& names) {
 struct RemoteHost::State {
     asio::io_context io;
     asio::executor_work_guard<asio::io_context::executor_type> work = asio::make_work_guard(io);
-    std::vector<std::unique_ptr<Tcp::acceptor>> acceptors;
+    Acceptors acceptors;
     HostConfig config;
     uint16_t port = 0;
 
@@ -122,7 +122,6 @@ struct RemoteHost::State {
         }
     }
 
-    void Accept(Tcp::acceptor& acceptor);
     void OnAccepted(Tcp::socket socket);
     void OnUnjoinedFrame(const std::shared_ptr<FrameLink>& link, FrameType type,
                          const std::vector<uint8_t>& payload);
@@ -135,28 +134,7 @@ struct RemoteHost::State {
     void UpdateAllSeated();
 };
 
-void RemoteHost::State::Accept(Tcp::acceptor& acceptor) {
-    acceptor.async_accept([this, &acceptor](const asio::error_code& ec, Tcp::socket socket) {
-        if (ec == asio::error::operation_aborted) {
-            return;
-        }
-        if (ec) {
-            // Out of descriptors or similar: try again a little later rather than spin.
-            auto timer = std::make_shared<asio::steady_timer>(io, kAcceptRetry);
-            timer->async_wait([this, &acceptor, timer](const asio::error_code& waited) {
-                if (!waited) {
-                    Accept(acceptor);
-                }
-            });
-            return;
-        }
-        OnAccepted(std::move(socket));
-        Accept(acceptor);
-    });
-}
-
 void RemoteHost::State::OnAccepted(Tcp::socket socket) {
-    KeepFromChildren(socket.native_handle());
     std::erase_if(links, [](const std::weak_ptr<FrameLink>& weak) {
         const auto link = weak.lock();
         return link == nullptr || !link->IsOpen();
@@ -436,41 +414,19 @@ std::unique_ptr<RemoteHost> RemoteHost::Open(const HostConfig& config, std::stri
     std::unique_ptr<RemoteHost> host(new RemoteHost());
     State& s = *host->state_;
     s.config = config;
-    uint16_t port = config.port;
-    std::string failures;
-    for (const Tcp protocol : {Tcp::v4(), Tcp::v6()}) {
-        auto acceptor = std::make_unique<Tcp::acceptor>(s.io);
-        asio::error_code ec;
-        acceptor->open(protocol, ec);
-        KeepFromChildren(acceptor->is_open() ? acceptor->native_handle() : -1);
-        if (!ec && protocol == Tcp::v6()) {
-            acceptor->set_option(asio::ip::v6_only(true), ec);  // IPv4 has its own socket
-        }
-        if (!ec) {
-            acceptor->set_option(Tcp::acceptor::reuse_address(true), ec);
-            acceptor->bind(Tcp::endpoint(protocol, port), ec);
-        }
-        if (!ec) {
-            acceptor->listen(asio::socket_base::max_listen_connections, ec);
-        }
-        if (ec) {
-            failures += std::string(failures.empty() ? "" : "; ") +
-                        (protocol == Tcp::v4() ? "IPv4: " : "IPv6: ") + ec.message();
-            continue;
-        }
-        port = acceptor->local_endpoint(ec).port();  // the same port for both when any was asked for
-        s.acceptors.push_back(std::move(acceptor));
-    }
+    std::string oneOnly;
+    s.acceptors = ListenOnBothProtocols(s.io, config.port, error, oneOnly);
     if (s.acceptors.empty()) {
-        error = "cannot listen on port " + std::to_string(config.port) + ": " + failures;
         return nullptr;
     }
-    if (!failures.empty()) {
-        s.Log("listening on one protocol only (" + failures + ")");
+    if (!oneOnly.empty()) {
+        s.Log("listening on one protocol only (" + oneOnly + ")");
     }
+    asio::error_code ec;
+    const uint16_t port = s.acceptors.front()->local_endpoint(ec).port();
     s.port = port;
     for (const auto& acceptor : s.acceptors) {
-        s.Accept(*acceptor);
+        AcceptEach(*acceptor, [&s](Tcp::socket socket) { s.OnAccepted(std::move(socket)); });
     }
     s.UpdateAllSeated();
     s.WatchRefusals();

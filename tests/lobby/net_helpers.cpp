@@ -303,6 +303,19 @@ bool RawPeer::ReadExactly(uint8_t* out, size_t size, int timeoutMs) {
     return true;
 }
 
+bool RawPeer::SeesEnd(int timeoutMs) {
+    uint8_t scrap[4096];
+    for (;;) {
+        pollfd p{fd_, POLLIN, 0};
+        if (fd_ < 0 || ::poll(&p, 1, timeoutMs) <= 0) {
+            return false;
+        }
+        if (::recv(fd_, scrap, sizeof scrap, 0) <= 0) {
+            return true;
+        }
+    }
+}
+
 bool RawPeer::ReadFrame(lobby::FrameType& type, std::vector<uint8_t>& payload, int timeoutMs) {
     uint8_t header[lobby::kFrameHeaderSize];
     lobby::FrameHeader h;

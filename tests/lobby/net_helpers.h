@@ -81,8 +81,12 @@ class RawPeer {
     // Reads frames until a bye or the end; the bye's text ("" when the host just closed).
     std::string ReadUntilBye(int timeoutMs = 15000);
 
-  private:
+    // Exactly size bytes; false when the other side closed or they did not come in timeoutMs.
     bool ReadExactly(uint8_t* out, size_t size, int timeoutMs);
+    // True once the other side has closed (what it sent before is read and dropped).
+    bool SeesEnd(int timeoutMs);
+
+  private:
     int fd_ = -1;
     std::unique_ptr<lobby::FrameSeal> sendSeal_;
     std::unique_ptr<lobby::FrameSeal> receiveSeal_;

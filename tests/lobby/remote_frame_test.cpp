@@ -1,5 +1,5 @@
 // The frames between two Ravelins, the join code and its guard, the settings a joiner receives and
-// the HOST:PORT a joiner is given: pure logic, checked with hand-made bytes and an injected clock.
+// the HOST:PORT of a host or a relay: pure logic, checked with hand-made bytes and an injected clock.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "lobby/join_guard.h"
-#include "lobby/join_session.h"
+#include "lobby/net_routes.h"
+#include "lobby/ravelin_options.h"
+#include "lobby/relay_protocol.h"
 #include "lobby/remote_frame.h"
 #include "lobby/remote_settings.h"
 
@@ -77,13 +79,7 @@ TEST(RemoteFrame, HelloCarriesMagicVersionRoleAndNameButNoCode) {
     EXPECT_EQ(lobby::FrameText({'o', 'k', 0, '\n', 0xC3}), "ok???");
 }
 
-TEST(JoinGuard, CodesCompareWholeAndWrongTriesMakeTheAddressWait) {
-    EXPECT_TRUE(lobby::CodesMatch("K7QXM2PDAB", "K7QXM2PDAB"));
-    EXPECT_FALSE(lobby::CodesMatch("K7QXM2PDAC", "K7QXM2PDAB"));
-    EXPECT_FALSE(lobby::CodesMatch("K7QXM2PDA", "K7QXM2PDAB"));
-    EXPECT_FALSE(lobby::CodesMatch("K7QXM2PDABB", "K7QXM2PDAB"));
-    EXPECT_FALSE(lobby::CodesMatch("", "K7QXM2PDAB"));
-
+TEST(JoinGuard, FreshCodesDifferAndWrongTriesMakeTheAddressWait) {
     std::set<std::string> codes;
     for (int i = 0; i < 50; ++i) {
         const std::string code = lobby::MakeJoinCode();
@@ -181,24 +177,35 @@ TEST(RemoteSettings, RoundTripAndRefuseWhatCannotBeWritten) {
 TEST(JoinAddress, HostPortAndBracketedIpv6) {
     std::string host;
     uint16_t port = 0;
-    ASSERT_TRUE(lobby::SplitHostPort("192.168.1.20:5000", host, port));
+    ASSERT_TRUE(lobby::SplitHostPort("192.168.1.20:5000", host, port, 47615));
     EXPECT_EQ(host, "192.168.1.20");
     EXPECT_EQ(port, 5000);
-    ASSERT_TRUE(lobby::SplitHostPort("golf.example.org", host, port));
+    ASSERT_TRUE(lobby::SplitHostPort("golf.example.org", host, port, 47615));
     EXPECT_EQ(host, "golf.example.org");
     EXPECT_EQ(port, lobby::kDefaultPort);
-    ASSERT_TRUE(lobby::SplitHostPort("[::1]:47000", host, port));
+    ASSERT_TRUE(lobby::SplitHostPort("[::1]:47000", host, port, 47615));
     EXPECT_EQ(host, "::1");
     EXPECT_EQ(port, 47000);
-    ASSERT_TRUE(lobby::SplitHostPort("[fe80::2]", host, port));
+    ASSERT_TRUE(lobby::SplitHostPort("[fe80::2]", host, port, 47615));
     EXPECT_EQ(host, "fe80::2");
     EXPECT_EQ(port, lobby::kDefaultPort);
-    ASSERT_TRUE(lobby::SplitHostPort("fe80::2", host, port));
+    ASSERT_TRUE(lobby::SplitHostPort("fe80::2", host, port, 47615));
     EXPECT_EQ(host, "fe80::2");
     for (const char* bad :
          {"", ":5000", "host:", "host:0", "host:65536", "host:50x", "[::1", "[::1]5000", "[]:5000"}) {
-        EXPECT_FALSE(lobby::SplitHostPort(bad, host, port)) << bad;
+        EXPECT_FALSE(lobby::SplitHostPort(bad, host, port, 47615)) << bad;
     }
+    // --join and --via are read in one place; a relay's port is its own unless given.
+    lobby::NetRoutes routes;
+    std::string error;
+    ASSERT_TRUE(lobby::ReadNetRoutes("", "relay.example.org", routes, error));
+    EXPECT_FALSE(routes.direct.has_value());
+    EXPECT_EQ(routes.relay->Text(), "relay.example.org:" + std::to_string(lobby::kDefaultRelayPort));
+    ASSERT_TRUE(lobby::ReadNetRoutes("[::1]:5000", "10.0.0.1:7", routes, error));
+    EXPECT_EQ(routes.direct->Text(), "[::1]:5000");
+    EXPECT_EQ(routes.relay->Text(), "10.0.0.1:7");
+    EXPECT_FALSE(lobby::ReadNetRoutes("host", "relay:0", routes, error));
+    EXPECT_NE(error.find("--via"), std::string::npos);
 }
 
 }  // namespace
