@@ -18,6 +18,7 @@
 #include "lobby/lobby_session.h"
 #include "lobby/log_text.h"
 #include "lobby/net_routes.h"
+#include "lobby/relay_dial.h"
 #include "lobby/remote_frame.h"
 #include "lobby/remote_link.h"
 #include "lobby/remote_settings.h"
@@ -40,7 +41,8 @@ constexpr int kSetupStatus = 2;
 constexpr int kClientErrorStatus = 4;
 constexpr int kJoinFailedStatus = 5;
 constexpr int kLinkLostStatus = 6;
-constexpr auto kConnectTimeout = std::chrono::seconds(10);
+constexpr uint64_t kConnectTimeoutMs = 10000;
+constexpr uint64_t kDirectFirstTimeoutMs = 3000;
 constexpr auto kTickPeriod = std::chrono::milliseconds(100);
 // A client whose host has gone, or whose time is up, is asked to end, and stopped after twice this.
 constexpr auto kClientGrace = std::chrono::seconds(5);
@@ -55,8 +57,6 @@ struct JoinSession {
     fs::path work;
     asio::io_context io;
     asio::steady_timer tick{io};
-    asio::steady_timer connectTimer{io};
-    Tcp::socket socket{io};
     std::shared_ptr<FrameLink> link;
     PakeState pake;
     bool keyed = false;  // the key exchange is done: every frame is sealed
@@ -80,7 +80,11 @@ struct JoinSession {
     bool stopAsked = false;
     int handledSignals = 0;
 
-    void Connect(const std::string& host, uint16_t port);
+    // Connects to the host directly, falling back to the relay when there is one; or only
+    // through the relay.
+    void Reach(const NetRoutes& routes);
+    void ThroughRelay(const NetAddress& relay);
+    void StartLink(Tcp::socket connected, const std::string& how);
     void OnFrame(FrameType type, std::vector<uint8_t>& payload);
     void OnLinkEnded(const std::string& reason, bool byClient);
     void StartClient(const std::vector<uint8_t>& settings);
@@ -90,38 +94,57 @@ struct JoinSession {
     int ExitStatus() const;
 };
 
-void JoinSession::Connect(const std::string& host, uint16_t port) {
-    Tcp::resolver resolver(io);
-    asio::error_code ec;
-    const auto endpoints = resolver.resolve(host, std::to_string(port), ec);
-    if (ec) {
-        Log("cannot find " + host + ": " + ec.message());
-        status = kJoinFailedStatus;
+void JoinSession::Reach(const NetRoutes& routes) {
+    if (!routes.direct) {
+        ThroughRelay(*routes.relay);
         return;
     }
-    connectTimer.expires_after(kConnectTimeout);
-    connectTimer.async_wait([this](const asio::error_code& waited) {
-        if (!waited) {
-            asio::error_code ignored;
-            socket.close(ignored);
+    // With a relay to fall back to, a host that does not answer is not waited for long.
+    const uint64_t timeout = routes.relay ? kDirectFirstTimeoutMs : kConnectTimeoutMs;
+    ConnectTo(io, *routes.direct, timeout, [this, routes](Tcp::socket connected, const std::string& error) {
+        if (error.empty()) {
+            StartLink(std::move(connected), "connected to " + routes.direct->Text());
+            return;
         }
+        Log("cannot connect to " + routes.direct->Text() + ": " + error);
+        if (routes.relay) {
+            Log("trying the relay " + routes.relay->Text());
+            ThroughRelay(*routes.relay);
+            return;
+        }
+        status = kJoinFailedStatus;
+        io.stop();
     });
-    asio::async_connect(
-        socket, endpoints, [this, host](const asio::error_code& failed, const Tcp::endpoint&) {
-            connectTimer.cancel();
-            if (failed) {
-                Log("cannot connect to " + host + ": " + failed.message());
-                status = kJoinFailedStatus;
-                io.stop();
-                return;
-            }
-            link = std::make_shared<FrameLink>(std::move(socket));
-            link->Start([this](FrameType type, std::vector<uint8_t>& payload) { OnFrame(type, payload); },
-                        [this](const std::string& reason) { OnLinkEnded(reason, false); });
-            const std::vector<uint8_t> start = PakeStart(options.code, pake);
-            link->Send(FrameType::kPakeStart, start.data(), start.size());
-            Log("connected to " + host + "; proving the join code");
-        });
+}
+
+void JoinSession::ThroughRelay(const NetAddress& relay) {
+    RelayHello hello;
+    hello.role = RelayRole::kJoiner;
+    if (!DeriveMatchId(options.code, hello.match)) {
+        Log("the match id for the relay could not be computed");
+        status = kSetupStatus;
+        io.stop();
+        return;
+    }
+    DialRelay(io, relay, hello, kConnectTimeoutMs,
+              [this, relay](Tcp::socket connected, const std::string& error) {
+                  if (!error.empty()) {
+                      Log("cannot join through the relay " + relay.Text() + ": " + error);
+                      status = kJoinFailedStatus;
+                      io.stop();
+                      return;
+                  }
+                  StartLink(std::move(connected), "the relay " + relay.Text() + " has found the host");
+              });
+}
+
+void JoinSession::StartLink(Tcp::socket connected, const std::string& how) {
+    link = std::make_shared<FrameLink>(std::move(connected));
+    link->Start([this](FrameType type, std::vector<uint8_t>& payload) { OnFrame(type, payload); },
+                [this](const std::string& reason) { OnLinkEnded(reason, false); });
+    const std::vector<uint8_t> start = PakeStart(options.code, pake);
+    link->Send(FrameType::kPakeStart, start.data(), start.size());
+    Log(how + "; proving the join code");
 }
 
 void JoinSession::OnFrame(FrameType type, std::vector<uint8_t>& payload) {
@@ -332,10 +355,6 @@ int RunJoin(const RavelinOptions& options) {
         Log(error);
         return kSetupStatus;
     }
-    if (!routes.direct) {
-        Log("joining through a relay alone is not built yet: give the host's address with --join");
-        return kSetupStatus;
-    }
     if (!LinkCryptoReady()) {
         Log("the cryptography library could not be started");
         return kSetupStatus;
@@ -348,11 +367,9 @@ int RunJoin(const RavelinOptions& options) {
     std::error_code ec;
     fs::create_directories(s.work, ec);
     platform::CatchStopSignals();
-    s.Connect(routes.direct->host, routes.direct->port);
-    if (s.status < 0) {
-        s.Tick();
-        s.io.run();
-    }
+    s.Reach(routes);
+    s.Tick();
+    s.io.run();
     s.bridge.reset();
     s.link.reset();
     s.listener = platform::LobbyListener();

@@ -1,6 +1,7 @@
 #pragma once
-// Ravelin --join: takes a seat in a match hosted on another machine. It connects to the host,
-// proves the join code, waits for the match to start, writes its client's "Start.ini" from the
+// Ravelin --join / --via: takes a seat in a match hosted on another machine. It connects to the
+// host (--join), or when that fails or no host address is given, through the relay (--via), proves
+// the join code, waits for the match to start, writes its client's "Start.ini" from the
 // host's settings, starts the client here and relays between the client and the host until the
 // client has ended.
 

@@ -10,11 +10,10 @@
 #include "game/shell/lobby/lobby_packet.h"
 #include "lobby/client_launch.h"
 #include "lobby/client_setup.h"
+#include "lobby/host_waiting.h"
 #include "lobby/join_guard.h"
 #include "lobby/log_text.h"
-#include "lobby/port_mapping.h"
 #include "lobby/relay.h"
-#include "lobby/remote_host.h"
 #include "lobby/report_json.h"
 #include "lobby/screenshot_keeper.h"
 #include "lobby/sync_check.h"
@@ -44,8 +43,7 @@ struct Session {
     fs::path work;
     std::string clientProgram;
     Relay relay;
-    std::unique_ptr<RemoteHost> host;      // --host: the remote seats' links
-    std::unique_ptr<PortMapping> mapping;  // --map-port: removed when the session ends
+    Hosting hosting;  // --host: the remote seats' links and the port mapping
     std::string input;
     bool inputOpen = true;
     bool closing = false;
@@ -130,16 +128,18 @@ void CloseMatch(Session& s) {
 }
 
 // A seat played on another machine: the relay reads and writes its link's end like a client's socket.
-void AddRemoteClient(Session& s, const Seat& seat, platform::LobbySocket socket) {
+// The log says which way it came: to this machine's port or through the relay.
+void AddRemoteClient(Session& s, const Seat& seat, RemoteSeat& remote) {
     RelayClient& client = s.relay.clients.emplace_back();
     client.seat = seat;
-    client.socket = std::move(socket);
+    client.socket = std::move(remote.socket);
     client.remote = true;
-    Log(seat.name + (seat.observer ? " watches" : " plays") + " from another machine");
+    Log(seat.name + (seat.observer ? " watches" : " plays") + " from another machine" +
+        (remote.way == kCameThroughRelay ? ", through the relay" : ", connected directly"));
 }
 
 // An observer joins the running match: started here, or (remote) linked from another machine.
-void ObserverJoins(Session& s, const std::string& name, platform::LobbySocket* remote = nullptr) {
+void ObserverJoins(Session& s, const std::string& name, RemoteSeat* remote = nullptr) {
     for (const RelayClient& c : s.relay.clients) {
         if (c.seat.name == name && !c.gone) {  // one who has left may come back under his name
             Log("the name " + name + " is taken");
@@ -160,7 +160,7 @@ void ObserverJoins(Session& s, const std::string& name, platform::LobbySocket* r
     seat.observer = true;
     seat.joinsRunning = true;
     if (remote != nullptr) {
-        AddRemoteClient(s, seat, std::move(*remote));
+        AddRemoteClient(s, seat, *remote);
     } else if (std::string error; !StartClient(s, seat, error)) {
         Log(error);
         return;
@@ -168,33 +168,20 @@ void ObserverJoins(Session& s, const std::string& name, platform::LobbySocket* r
     SendToClient(*player, LobbyMessage(shell::kMsgObserverJoin, name, player->seat.name));
 }
 
-void PrintHostMessages(Session& s) {
-    if (s.host == nullptr) {
-        return;
-    }
-    for (const HostMessage& message : s.host->TakeMessages()) {
-        if (message.json) {
-            std::cout << message.text << std::endl;
-        } else {
-            Log(message.text);
-        }
-    }
-}
-
 // Remote observers who joined since the last round, and remote seats whose link has ended.
 void ServeRemoteSeats(Session& s) {
-    if (s.host == nullptr) {
+    if (s.hosting.host == nullptr) {
         return;
     }
-    for (RemoteSeat& arrival : s.host->TakeObservers()) {
-        ObserverJoins(s, arrival.seat.name, &arrival.socket);  // a refused one's link ends with its socket
+    for (RemoteSeat& arrival : s.hosting.host->TakeObservers()) {
+        ObserverJoins(s, arrival.seat.name, &arrival);  // a refused one's link ends with its socket
     }
     for (RelayClient& client : s.relay.clients) {
         if (client.remote && client.gone && !client.closing) {
             client.processEnded = true;
         }
     }
-    PrintHostMessages(s);
+    PrintHostMessages(*s.hosting.host);
 }
 
 void RunCommand(Session& s, const std::string& line) {
@@ -340,52 +327,11 @@ void EndSession(Session& s, bool ownWork) {
     }
 }
 
-// --host: listens, prints the join code and waits until every remote player has joined. -1 when the
-// match can start; else the exit status (error set when something failed).
-int WaitForRemotePlayers(Session& s, std::string& error) {
-    HostConfig config;
-    config.port = static_cast<uint16_t>(s.options.port);
-    config.code = s.options.code.empty() ? MakeJoinCode() : s.options.code;
-    config.players = s.options.players;
-    config.remotePlayers = s.options.remotePlayers;
-    s.host = RemoteHost::Open(config, error);
-    if (s.host == nullptr) {
-        return 2;
-    }
-    if (s.options.mapPort) {
-        s.mapping = std::make_unique<PortMapping>(RouterMappers(), s.host->Port());
-        const MappingOutcome& outcome = s.mapping->Outcome();
-        std::cout << EventJson("port_mapping", "", outcome.text, {{"mapped", outcome.mapped ? 1 : 0}})
-                  << std::endl;
-        Log(outcome.text);
-    }
-    std::cout << HostingJson(s.host->Port(), config.code) << std::endl;
-    Log("hosting on port " + std::to_string(s.host->Port()) + " with join code " + config.code +
-        ": on the other machines run  Ravelin --join THIS_MACHINE:" + std::to_string(s.host->Port()) +
-        " --code " + config.code + " --name NAME");
-    while (!s.host->AllPlayersSeated()) {
-        PrintHostMessages(s);
-        if (platform::StopSignalCount() > 0) {
-            error = "stopped before every remote player had joined";
-            return 1;
-        }
-        if (s.options.maxSeconds > 0 &&
-            std::chrono::steady_clock::now() - s.start > std::chrono::seconds(s.options.maxSeconds)) {
-            error = "time is up before every remote player had joined";
-            return 1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    PrintHostMessages(s);
-    Log("every remote player has joined: the match starts");
-    return -1;
-}
-
 // A remote player's seat goes to the relay as his link's end instead of a started client.
 bool TakeRemoteSeat(Session& s, const std::string& name, std::vector<RemoteSeat>& remoteSeats) {
     for (auto seat = remoteSeats.begin(); seat != remoteSeats.end(); ++seat) {
         if (!seat->seat.observer && seat->seat.name == name) {
-            AddRemoteClient(s, seat->seat, std::move(seat->socket));
+            AddRemoteClient(s, seat->seat, *seat);
             remoteSeats.erase(seat);
             return true;
         }
@@ -425,14 +371,15 @@ int RunLobby(const RavelinOptions& options) {
     platform::CatchStopSignals();
     std::vector<RemoteSeat> remoteSeats;
     if (resolved.host) {
-        if (const int status = WaitForRemotePlayers(session, error); status >= 0) {
+        if (const int status = WaitForRemotePlayers(resolved, session.start, session.hosting, error);
+            status >= 0) {
             if (!error.empty()) {
                 Log(error);
             }
             EndSession(session, ownWork);
             return status;
         }
-        remoteSeats = session.host->StartMatch({resolved.match, resolved.players, Seat()});
+        remoteSeats = session.hosting.host->StartMatch({resolved.match, resolved.players, Seat()});
     }
     for (size_t i = 0; i < resolved.players.size() + resolved.observers.size(); ++i) {
         Seat seat;
@@ -451,7 +398,7 @@ int RunLobby(const RavelinOptions& options) {
         }
     }
     for (RemoteSeat& observer : remoteSeats) {  // remote observers seated before the start
-        AddRemoteClient(session, observer.seat, std::move(observer.socket));
+        AddRemoteClient(session, observer.seat, observer);
     }
 
     platform::LanguageCodePage(resolved.match.language, session.relay.codePage);
@@ -478,9 +425,9 @@ int RunLobby(const RavelinOptions& options) {
         FlushOutboxes(session.relay);
         HandleStopRequests(session);
     }
-    if (session.host != nullptr) {
-        session.host->Stop();
-        PrintHostMessages(session);
+    if (session.hosting.host != nullptr) {
+        session.hosting.host->Stop();
+        PrintHostMessages(*session.hosting.host);
     }
     Log("every client has ended; " + RelaySummary(session.relay));
     const bool inSync = !resolved.checkSync || CheckSync(session);

@@ -13,6 +13,7 @@
 #include "lobby/relay_protocol.h"
 #include "lobby/relay_splice.h"
 #include "lobby/report_json.h"
+#include "lobby/steady_ms.h"
 #include "lobby/tcp_listeners.h"
 
 namespace lobby {
@@ -108,7 +109,7 @@ struct RelayServer::State {
 
 void RelayServer::State::NoteRefusal(const std::string& address, const std::string& reason) {
     ++refused;
-    if (refusals.Note(address, RelayNowMs())) {
+    if (refusals.Note(address, SteadyMs())) {
         lines.push_back({true, EventJson("refused", "", reason, {}, {{"address", address}})});
     }
 }
@@ -211,7 +212,7 @@ void RelayServer::State::OnAccepted(Tcp::socket socket) {
     peer->id = id;
     peer->address = address;
     peer->group = group;
-    peer->deadlineMs = RelayNowMs() + limits.helloDeadlineMs;
+    peer->deadlineMs = SteadyMs() + limits.helloDeadlineMs;
     peers[id] = peer;
     ++connectionsPerGroup[group];
     ReadHello(peer);
@@ -276,14 +277,14 @@ void RelayServer::State::RegisterHost(const std::shared_ptr<Peer>& peer) {
     ++matchesPerGroup[peer->group];
     matches[peer->hello.match].host = peer;
     peer->stage = Peer::Stage::kHost;
-    peer->lastHeardMs = peer->lastPingMs = RelayNowMs();
+    peer->lastHeardMs = peer->lastPingMs = SteadyMs();
     Log("a match is hosted from " + peer->address);
     Send(peer, EncodeRelayNotice(RelayNotice::kReady));
     ReadPings(peer);
 }
 
 void RelayServer::State::AskForHost(const std::shared_ptr<Peer>& peer) {
-    const uint64_t now = RelayNowMs();
+    const uint64_t now = SteadyMs();
     if (!unknownMatches.MayTry(peer->group, now)) {
         Refuse(peer, "too many unknown matches asked for from this network: try again later");
         return;
@@ -363,7 +364,7 @@ void RelayServer::State::ReadPings(const std::shared_ptr<Peer>& host) {
                              Refuse(host, "a host sends nothing but pings");
                              return;
                          }
-                         const uint64_t now = RelayNowMs();
+                         const uint64_t now = SteadyMs();
                          if (now - host->pingWindowMs >= 1000) {
                              host->pingWindowMs = now;
                              host->pingsInWindow = 0;
@@ -407,7 +408,7 @@ void RelayServer::State::WriteNext(const std::shared_ptr<Peer>& peer) {
 }
 
 void RelayServer::State::Sweep() {
-    const uint64_t now = RelayNowMs();
+    const uint64_t now = SteadyMs();
     std::vector<std::pair<std::shared_ptr<Peer>, const char*>> ending;
     for (const auto& [id, peer] : peers) {
         if (peer->stage == Peer::Stage::kHello && now > peer->deadlineMs) {
@@ -465,7 +466,7 @@ void RelayServer::State::StopAll() {
         splice->Close("the relay has stopped");
     }
     splices.clear();
-    for (std::string& line : refusals.Summaries(RelayNowMs(), true)) {
+    for (std::string& line : refusals.Summaries(SteadyMs(), true)) {
         lines.push_back({true, std::move(line)});
     }
 }

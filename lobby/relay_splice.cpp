@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "lobby/steady_ms.h"
+
 namespace lobby {
 
 namespace {
@@ -9,12 +11,6 @@ namespace {
 constexpr auto kRateRetry = std::chrono::milliseconds(20);
 
 }  // namespace
-
-uint64_t RelayNowMs() {
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     std::chrono::steady_clock::now().time_since_epoch())
-                                     .count());
-}
 
 RelaySplice::RelaySplice(Tcp::socket a, Tcp::socket b, size_t bufferBytes,
                          std::shared_ptr<SpliceCounters> counters,
@@ -28,7 +24,7 @@ RelaySplice::RelaySplice(Tcp::socket a, Tcp::socket b, size_t bufferBytes,
       onEnded_(std::move(onEnded)) {}
 
 void RelaySplice::Start(std::vector<uint8_t> firstToA, std::vector<uint8_t> firstToB) {
-    lastMovedMs_ = RelayNowMs();
+    lastMovedMs_ = SteadyMs();
     asio::error_code ec;
     a_.set_option(Tcp::no_delay(true), ec);  // the frames are small and wanted at once
     b_.set_option(Tcp::no_delay(true), ec);
@@ -53,7 +49,7 @@ void RelaySplice::Write(Direction& d, size_t size) {
                               return;
                           }
                           self->counters_->bytes += written;
-                          self->lastMovedMs_ = RelayNowMs();
+                          self->lastMovedMs_ = SteadyMs();
                           self->Read(d);
                       });
 }
@@ -62,7 +58,7 @@ void RelaySplice::Read(Direction& d) {
     if (closed_ || d.ended) {
         return;
     }
-    const int allowed = PacketsAllowed(d.allowance, RelayNowMs());
+    const int allowed = PacketsAllowed(d.allowance, SteadyMs());
     asio::error_code ec;
     NoteHeldBack(d.allowance, allowed == 0 && d.from.available(ec) > 0);
     if (Floods(d.allowance)) {
@@ -101,7 +97,7 @@ void RelaySplice::Ended(Direction& d) {
     if (aToB_.ended && bToA_.ended) {
         Close("both sides have ended");
     } else {
-        halfEndedMs_ = RelayNowMs();
+        halfEndedMs_ = SteadyMs();
     }
 }
 

@@ -68,7 +68,4 @@ class RelaySplice : public std::enable_shared_from_this<RelaySplice> {
     bool closed_ = false;
 };
 
-// Milliseconds of the steady clock, the relay's one time base.
-uint64_t RelayNowMs();
-
 }  // namespace lobby

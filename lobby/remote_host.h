@@ -1,6 +1,7 @@
 #pragma once
 // The hosting side of a match played across machines. On its own thread it listens for joining
-// Ravelins (IPv4 and IPv6), checks their join code and seats them: players by the names the host
+// Ravelins (IPv4 and IPv6), with --via also takes those a relay brings (relay_registration.h),
+// checks their join code and seats them: players by the names the host
 // keeps for them, observers by any free name. When every remote player is seated the match can
 // start: each seat gets a local lobby socket pair, one end bridged to its link here, the other
 // end handed to the relay, which treats it like a local client's connection (the same checks,
@@ -12,11 +13,13 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "lobby/client_setup.h"
+#include "lobby/net_routes.h"
 #include "lobby/remote_settings.h"
 #include "platform/lobby_socket.h"
 
@@ -35,12 +38,18 @@ struct HostConfig {
     std::string code;
     std::vector<std::string> players;        // every player of the match, in order
     std::vector<std::string> remotePlayers;  // the players who join from elsewhere
+    std::optional<NetAddress> relay;         // --via: the match is registered there too
 };
+
+// How a joiner came: to the host's own port, or through the relay.
+inline constexpr const char* kCameDirect = "direct";
+inline constexpr const char* kCameThroughRelay = "relay";
 
 // A seat whose link the relay takes over: its end of the lobby socket pair.
 struct RemoteSeat {
     Seat seat;
     platform::LobbySocket socket;
+    std::string way;  // kCameDirect or kCameThroughRelay
 };
 
 // A line for the session to print: JSON lines go to standard output, the others to the log.

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "lobby/steady_ms.h"
 #include "platform/lobby_socket.h"
 
 namespace lobby {
@@ -17,12 +18,6 @@ constexpr auto kTickPeriod = std::chrono::milliseconds(kTickPeriodMs);
 constexpr auto kRateRetry = std::chrono::milliseconds(20);
 // A bye not written after this long is given up.
 constexpr uint64_t kByeWaitMs = 2000;
-
-uint64_t SteadyMs() {
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     std::chrono::steady_clock::now().time_since_epoch())
-                                     .count());
-}
 
 }  // namespace
 

@@ -59,12 +59,17 @@ bool WaitForLine(const std::filesystem::path& path, const std::string& part, int
 }
 
 uint16_t WaitForHostPort(const std::filesystem::path& output) {
-    if (!WaitForLine(output, R"("event":"hosting")")) {
+    return WaitForEventPort(output, "hosting");
+}
+
+uint16_t WaitForEventPort(const std::filesystem::path& output, const std::string& event) {
+    const std::string tag = R"("event":")" + event + "\"";
+    if (!WaitForLine(output, tag)) {
         return 0;
     }
     for (const std::string& line : fixtures::Lines(output)) {
         const size_t at = line.find(R"("port":)");
-        if (at != std::string::npos) {
+        if (at != std::string::npos && line.find(tag) != std::string::npos) {
             return static_cast<uint16_t>(std::stoi(line.substr(at + 7)));
         }
     }
@@ -78,14 +83,15 @@ using Tcp = asio::ip::tcp;
 // One direction of a proxied connection: reads chunks and writes each after the delay.
 struct Pipe : std::enable_shared_from_this<Pipe> {
     Pipe(Tcp::socket& from, Tcp::socket& to, int delayMs, size_t cutAfter, std::atomic<bool>* cut,
-         std::function<void()> closeBoth)
+         std::function<void()> closeBoth, std::function<void(const uint8_t*, size_t)> record)
         : from(from),
           to(to),
           timer(from.get_executor()),
           delayMs(delayMs),
           cutAfter(cutAfter),
           cut(cut),
-          closeBoth(std::move(closeBoth)) {}
+          closeBoth(std::move(closeBoth)),
+          record(std::move(record)) {}
 
     void Read() {
         auto self = shared_from_this();
@@ -95,6 +101,7 @@ struct Pipe : std::enable_shared_from_this<Pipe> {
                 return;
             }
             self->carried += n;
+            self->record(self->buffer, n);
             if (self->cutAfter != 0 && self->carried >= self->cutAfter) {
                 *self->cut = true;
                 self->closeBoth();
@@ -142,6 +149,7 @@ struct Pipe : std::enable_shared_from_this<Pipe> {
     size_t cutAfter;
     std::atomic<bool>* cut;
     std::function<void()> closeBoth;
+    std::function<void(const uint8_t*, size_t)> record;
     uint8_t buffer[4096];
     std::deque<Chunk> queue;
     bool writing = false;
@@ -171,6 +179,11 @@ TcpProxy::~TcpProxy() {
     thread_.join();
 }
 
+std::string TcpProxy::Transcript() {
+    const std::lock_guard lock(mutex_);
+    return transcript_;
+}
+
 void TcpProxy::Accept() {
     auto connection = std::make_shared<Connection>(io_);
     acceptor_.async_accept(connection->client, [this, connection](const asio::error_code& ec) {
@@ -185,10 +198,15 @@ void TcpProxy::Accept() {
                 connection->client.close(ignored);
                 connection->server.close(ignored);
             };
+            const auto record = [this](const uint8_t* bytes, size_t size) {
+                const std::lock_guard lock(mutex_);
+                transcript_.append(reinterpret_cast<const char*>(bytes), size);
+            };
             std::make_shared<Pipe>(connection->client, connection->server, delayMs_, cutAfter_, &cut_,
-                                   closeBoth)
+                                   closeBoth, record)
                 ->Read();
-            std::make_shared<Pipe>(connection->server, connection->client, delayMs_, 0, &cut_, closeBoth)
+            std::make_shared<Pipe>(connection->server, connection->client, delayMs_, 0, &cut_, closeBoth,
+                                   record)
                 ->Read();
         }
         Accept();

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,19 +35,24 @@ class Background {
 bool WaitForLine(const std::filesystem::path& path, const std::string& part, int timeoutMs = 20000);
 // The port in a hosting Ravelin's {"event":"hosting",...} line, or 0.
 uint16_t WaitForHostPort(const std::filesystem::path& output);
+// The port in the first line of the event ({"event":"relaying",...} for a relay), or 0.
+uint16_t WaitForEventPort(const std::filesystem::path& output, const std::string& event);
 
 // Forwards every connection made to its own port to 127.0.0.1:target on a thread of its own, each
 // chunk after delayMs; cuts every connection once it has carried cutAfterBytes towards the
-// target (0: never).
+// target (0: never). Keeps every byte it carried, both ways, of every connection.
 class TcpProxy {
   public:
     TcpProxy(uint16_t target, int delayMs, size_t cutAfterBytes);
     ~TcpProxy();
     uint16_t Port() const { return port_; }
     bool Cut() const { return cut_; }
+    std::string Transcript();
 
   private:
     void Accept();
+    std::mutex mutex_;
+    std::string transcript_;
     asio::io_context io_;
     asio::ip::tcp::acceptor acceptor_;
     uint16_t target_;

@@ -45,18 +45,21 @@ class RemoteMatchRig : public ::testing::Test {
                "/RavelinProbe --work " + (root_ / work).string() + " --max-seconds 60";
     }
     // Starts the host; returns its port (0 when it did not start listening).
-    uint16_t Host(const std::string& players, const std::string& remote,
-                  const std::string& environment = "") {
-        host_ = std::make_unique<nettest::Background>(
-            environment + " " + Common("host") + " --host --port 0 --code " + kCode + " --players " +
-            players + " --remote " + remote + " < /dev/null > " + Out("host") + " 2> " + Err("host"));
+    uint16_t Host(const std::string& players, const std::string& remote, const std::string& environment = "",
+                  const std::string& extra = "") {
+        host_ = std::make_unique<nettest::Background>(environment + " " + Common("host") +
+                                                      " --host --port 0 --code " + kCode + " --players " +
+                                                      players + " --remote " + remote + " " + extra +
+                                                      " < /dev/null > " + Out("host") + " 2> " + Err("host"));
         return nettest::WaitForHostPort(Out("host"));
     }
+    // address empty: no --join (a joiner through a relay alone gives only --via in extra).
     std::unique_ptr<nettest::Background> Join(const std::string& name, const std::string& address,
                                               const std::string& extra = "") {
-        return std::make_unique<nettest::Background>(Common(name) + " --join " + address + " --name " + name +
-                                                     " --code " + kCode + " " + extra + " < /dev/null > " +
-                                                     Out(name) + " 2> " + Err(name));
+        const std::string join = address.empty() ? "" : " --join " + address;
+        return std::make_unique<nettest::Background>(Common(name) + join + " --name " + name + " --code " +
+                                                     kCode + " " + extra + " < /dev/null > " + Out(name) +
+                                                     " 2> " + Err(name));
     }
     std::string Out(const std::string& who) const { return (root_ / (who + ".out")).string(); }
     std::string Err(const std::string& who) const { return (root_ / (who + ".err")).string(); }
