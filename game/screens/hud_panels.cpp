@@ -200,7 +200,7 @@ void DrawMapPanel(HudCanvas& canvas) {
                              player.colourIndex & 3);
         }
     }
-    if (view.localTurn && !view.observer) {
+    if (view.localTurn && !view.observer && view.shotUnderWay) {
         DrawMapTarget(canvas);
     }
 }

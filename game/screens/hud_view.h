@@ -50,6 +50,9 @@ struct HudView {
     bool championship = false;
     bool swinging = false;
     bool replaying = false;
+    // The turn's shot is still being aimed, swung or flown: the map marks its target. Once the
+    // ball is at rest the old target means nothing (the banner, the board, waiting).
+    bool shotUnderWay = false;
     // The shot being prepared.
     int club = 0;      // names and carry come from the club table
     int lieClass = 0;  // 0 teed .. 7 putting: the lie sheet row and the club pop-up's skipping

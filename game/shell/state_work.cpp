@@ -39,6 +39,9 @@ void RunStartup(Client& client) {
 
 void RunLoadHole(Client& client) {
     ShowLoadingPicture(client, IsFirstHoleOfMatch(client));
+    // Shown before the hole loads, as at start-up: otherwise the last hole's board stays on the
+    // screen for as long as the loading takes.
+    PresentStep(client);
     LoadHoleSettings(client);
     LoadHoleGeometry(client);
     if (client.shell.quitting) {

@@ -172,6 +172,40 @@ TEST_F(HudScreen, ReplayFramesMoveTheSwingAndBallWithoutTrace) {
     EXPECT_EQ(CountDifferences(Pixels(), last), 0);
 }
 
+// Once the ball is struck the inset's double black frame stands around the inset's corner; before,
+// the corner is the scene's.
+TEST_F(HudScreen, TheInsetIsFramedOnlyOnceTheBallFlies) {
+    ReplayPicture picture;
+    DrawReplayView(Canvas(), picture);
+    EXPECT_EQ(CountDifferencesIn(Pixels(), SceneCopy(), {540, 400, 800, 600}), 0);
+    picture.inset = true;
+    DrawReplayView(Canvas(), picture);
+    const std::vector<uint32_t> framed = Pixels();
+    for (const int x : {548, 549, 786, 787}) {
+        EXPECT_EQ(framed[500 * 800 + x], 0u) << x;
+    }
+    EXPECT_EQ(CountDifferencesIn(framed, SceneCopy(), {550, 410, 786, 586}), 0);  // the 3D inset's place
+}
+
+// The map marks the aim target while the shot is aimed, swung and flown; over the banner, the
+// board and the wait after them the old target would be a stray mark, and the map is as another
+// player's client shows it.
+TEST_F(HudScreen, TheMapMarksTheTargetOnlyWhileTheShotIsUnderWay) {
+    view_.mapTargetX = 700;
+    view_.mapTargetY = 150;
+    view_.shotUnderWay = true;
+    DrawMapPanel(Canvas());
+    const std::vector<uint32_t> aiming = Pixels();
+    view_.shotUnderWay = false;
+    DrawMapPanel(Canvas());
+    const std::vector<uint32_t> atRest = Pixels();
+    EXPECT_GT(CountDifferencesIn(aiming, atRest, {640, 100, 790, 160}), 20);
+    view_.localTurn = false;
+    view_.shotUnderWay = true;
+    DrawMapPanel(Canvas());
+    EXPECT_EQ(CountDifferences(Pixels(), atRest), 0);
+}
+
 TEST(BallSize, NearIsLargestAndFarSmallest) {
     EXPECT_EQ(BallSizeIndex(1.0f), 0);
     EXPECT_EQ(BallSizeIndex(2.5f), 0);

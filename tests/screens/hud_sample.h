@@ -42,6 +42,7 @@ inline screens::HudView SampleView() {
     screens::HudView view;
     view.localTurn = true;
     view.turnActive = true;
+    view.shotUnderWay = true;
     view.club = 5;
     view.lieClass = 1;
     view.lieNameText = "Fairway";

@@ -9,6 +9,7 @@
 
 #include "game/course/camera.h"
 #include "game/course/terrain_grid.h"
+#include "game/screens/loading_screen.h"
 #include "game/screens/map_aim.h"
 #include "game/shell/lobby/lobby_packet.h"
 #include "game/shell/match/hud_actions.h"
@@ -289,6 +290,38 @@ std::vector<uint32_t> BackBufferPixels(platform::DrawSurface& surface) {
         }
     }
     return pixels;
+}
+
+// The next hole's loading picture is shown before the hole loads and stays whole while the client
+// waits for the first turn: nothing of the last hole's view, slope panels, aim pole or controls.
+TEST_F(MatchFlow, TheNextHolesLoadingPictureCarriesNothingOfTheLastHole) {
+    SeatAutoplayers({.players = 1, .lastHole = 2});
+    while (C(0).shell.gameState != GameState::LoadHole || C(0).match.currentHole != 2) {
+        ASSERT_LT(C(0).clock.NowMs(), 3600u * 1000) << "the second hole never began";
+        Step();
+    }
+    const std::vector<uint32_t> board = BackBufferPixels(*C(0).display.primarySurface);
+    shell::FrameTick(C(0));  // loads the hole: only Ann's frames, so the first turn does not come
+    ASSERT_EQ(C(0).shell.gameState, GameState::Waiting);
+    present::Display loading;
+    ASSERT_EQ(present::InitDisplay(loading, nullptr, 0), 0);
+    core::Rand15 rand;
+    screens::ShowLoadingScreen(loading, rand, false, C(0).clock.NowMs());
+    const std::vector<uint32_t> picture = BackBufferPixels(*loading.backBuffer);
+    present::ReleaseDisplay(loading);
+    EXPECT_NE(BackBufferPixels(*C(0).display.primarySurface), board);
+    const std::vector<uint32_t> shown = BackBufferPixels(*C(0).display.backBuffer);
+    for (int i = 0; i < 10; ++i) {
+        C(0).clock.Advance(100);
+        shell::FrameTick(C(0));
+        EXPECT_TRUE(BackBufferPixels(*C(0).display.backBuffer) == shown) << i;
+    }
+    // Only the chat input line at the foot of the picture is the client's own.
+    size_t same = 0;
+    for (size_t i = 0; i < picture.size(); ++i) {
+        same += picture[i] == shown[i];
+    }
+    EXPECT_GT(same, picture.size() * 95 / 100);
 }
 
 // After the banner the client waits for the next turn: nothing is painted over the banner's

@@ -152,6 +152,7 @@ void FillSampleView(const SceneChoice& choice, screens::HudView& view) {
     view.language = choice.language == "KOR" ? "KOR" : choice.language == "JPN" ? "JPN" : "ENG";
     view.localTurn = true;
     view.turnActive = true;
+    view.shotUnderWay = true;
     view.beginner = choice.beginner;
     view.beforeFirstShot = choice.beginner;
     view.swinging = choice.gauge >= 0;

@@ -317,6 +317,7 @@ void FillHudView(Client& client, screens::HudView& view) {
     FillMatchFacts(client, view);
     view.swinging = client.shell.gameState == GameState::Swing;
     view.replaying = client.shell.gameState == GameState::Replay;
+    view.shotUnderWay = view.swinging || view.replaying || client.shell.gameState == GameState::Playing;
     // While the club swings and the ball flies, the aim's distance and the map keep the ball where
     // the shot is played from: the shot's ball position already holds where the ball will rest.
     const physics::ShotInput& shot = client.match.shot;
