@@ -5,25 +5,46 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Each stage's wall time, printed at the end of the run (also when a stage fails), so that the
-# command's share of CI's time limit stays visible.
+# Each stage's wall time and the processor time its commands used, printed at the end of the run
+# (also when a stage fails), so that the command's share of CI's time limit stays visible. The
+# processor time hardly depends on what else the machine runs: on an idle machine a stage that
+# keeps both cores busy takes about half of it.
 stage_names=()
 stage_seconds=()
+stage_cpu=()
 stage_started=$SECONDS
+cpu_started=0
+cpu_file=$(mktemp)
+# Sets cpu_now to the whole seconds of user and system time used so far by this script's finished
+# children. The builtin runs in this shell (a command substitution would report a fresh subshell's).
+read_children_cpu() {
+  times >"$cpu_file"
+  cpu_now=$(sed -n 2p "$cpu_file" | awk '{
+    total = 0
+    for (i = 1; i <= 2; i++) { split($i, t, /[ms]/); total += t[1] * 60 + t[2] }
+    printf "%d\n", total }')
+}
+end_stage() {
+  read_children_cpu
+  stage_seconds+=($((SECONDS - stage_started)))
+  stage_cpu+=($((cpu_now - cpu_started)))
+  cpu_started=$cpu_now
+}
 stage() {
-  if [ "${#stage_names[@]}" -gt 0 ]; then stage_seconds+=($((SECONDS - stage_started))); fi
+  if [ "${#stage_names[@]}" -gt 0 ]; then end_stage; fi
   stage_names+=("$1")
   stage_started=$SECONDS
   echo "== $1"
 }
 report_stages() {
   local status=$?
-  stage_seconds+=($((SECONDS - stage_started)))
-  echo "== stage times"
+  end_stage
+  echo "== stage times (wall, processor)"
   for i in "${!stage_names[@]}"; do
-    printf '%6ds  %s\n' "${stage_seconds[$i]}" "${stage_names[$i]}"
+    printf '%6ds %6ds  %s\n' "${stage_seconds[$i]}" "${stage_cpu[$i]}" "${stage_names[$i]}"
   done
-  printf '%6ds  total\n' "$SECONDS"
+  printf '%6ds %6ds  total\n' "$SECONDS" "$cpu_now"
+  rm -f "$cpu_file"
   return $status
 }
 trap report_stages EXIT
