@@ -114,10 +114,11 @@ bool CheckJoining(const RavelinOptions& o, std::string& error) {
                          o.observe ? "observer" : "player", error);
 }
 
-// A relay serves other people's matches: it takes no match of its own.
+// A relay serves other people's matches: it takes no match of its own (--data, which the
+// installed starter always passes, means nothing to it).
 bool CheckRelaying(const std::vector<std::string>& args, std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--port" || args[i] == "--max-seconds") {
+        if (args[i] == "--port" || args[i] == "--max-seconds" || args[i] == "--data") {
             ++i;
         } else if (args[i] != "--relay") {
             error = "--relay takes only --port and --max-seconds, not " + args[i];

@@ -37,7 +37,7 @@ struct RelayLimits {
     uint64_t hostSilenceMs = 20000;    // a host that has sent nothing for this long has gone
     uint64_t spliceIdleMs = 60000;     // nothing either way for this long: the splice is closed
     uint64_t lingerMs = 5000;          // one side of a splice has ended: the other may take this long
-    size_t spliceBuffer = 16384;       // per direction
+    size_t spliceBuffer = 4096;        // per direction: frames are small, chunks of a larger one follow
 };
 
 // What the relay holds now and what it has forwarded since it started.

@@ -1,5 +1,6 @@
 #include "lobby/relay_session.h"
 
+#include <algorithm>
 #include <asio.hpp>
 #include <chrono>
 #include <iostream>
@@ -87,8 +88,12 @@ struct RelayRun {
 
 int RunRelay(const RavelinOptions& options) {
     RelayRun run{options};
+    // Each connection is a descriptor; a few are kept for the listeners and the log.
+    RelayLimits limits;
+    const size_t files = platform::RaiseOpenFileLimit();
+    limits.maxConnections = std::min(limits.maxConnections, files > 64 ? files - 64 : 1);
     std::string error;
-    run.server = RelayServer::Open(run.io, static_cast<uint16_t>(options.port), RelayLimits{}, error);
+    run.server = RelayServer::Open(run.io, static_cast<uint16_t>(options.port), limits, error);
     if (run.server == nullptr) {
         Log(error);
         return 2;

@@ -1,7 +1,8 @@
 #pragma once
 // Starting and watching child processes, and the few process-wide services a lobby needs: a stop
-// request from Ctrl-C or SIGTERM, and reading standard input without blocking.
+// request from Ctrl-C or SIGTERM, reading standard input without blocking, the open-file limit.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ int ProcessId();
 // After this, SIGINT and SIGTERM no longer end the process; they are counted instead.
 void CatchStopSignals();
 int StopSignalCount();
+
+// Raises the number of files this process may hold open to what the system allows it, and
+// returns that number (a server that holds many connections needs one descriptor each).
+size_t RaiseOpenFileLimit();
 
 // Reads what standard input holds now into text, without blocking. False once it has ended.
 bool ReadStandardInput(std::string& text);

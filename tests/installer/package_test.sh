@@ -189,7 +189,7 @@ for path in ./usr/games/brightlea ./usr/lib/games/brightlea/Brightlea ./usr/lib/
   ./usr/share/games/brightlea/Version.ini ./usr/share/games/brightlea/Option.ini \
   ./usr/share/applications/brightlea.desktop ./usr/share/icons/hicolor/scalable/apps/brightlea.svg \
   ./usr/share/icons/hicolor/48x48/apps/brightlea.png ./usr/share/man/man6/brightlea.6.gz \
-  ./usr/share/doc/brightlea/copyright; do
+  ./usr/share/doc/brightlea/copyright ./usr/lib/systemd/system/brightlea-relay.service; do
   grep -qxF "$path" <<<"$contents" || fail "the package lacks $path"
 done
 check "the package has no updater" bash -c "! grep -q Mendler <<<'$contents'"

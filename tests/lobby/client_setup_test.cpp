@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include "game/shell/launch/launch_files.h"
+#include "lobby/relay_protocol.h"
 #include "lobby/screenshot_keeper.h"
 
 namespace fs = std::filesystem;
@@ -66,6 +67,43 @@ TEST(RavelinOptions, ReadsSettingsAndRefusesImpossibleSeats) {
          }) {
         lobby::RavelinOptions refused;
         EXPECT_FALSE(lobby::ParseRavelinOptions(bad, refused, error)) << bad[0];
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(RavelinOptions, RelayAndViaChooseTheRoleAndThePort) {
+    lobby::RavelinOptions relay;
+    std::string error;
+    ASSERT_TRUE(lobby::ParseRavelinOptions({"--relay"}, relay, error)) << error;
+    EXPECT_TRUE(relay.relay);
+    EXPECT_EQ(relay.port, lobby::kDefaultRelayPort);
+    lobby::RavelinOptions installed;  // the installed starter passes --data to everything
+    ASSERT_TRUE(
+        lobby::ParseRavelinOptions({"--data", "/usr/share", "--relay", "--port", "0"}, installed, error));
+    EXPECT_EQ(installed.port, 0);
+
+    lobby::RavelinOptions joiner;
+    ASSERT_TRUE(lobby::ParseRavelinOptions(
+        {"--via", "relay.example.org", "--name", "Bob", "--code", "K7QXM2PDAB"}, joiner, error))
+        << error;
+    EXPECT_TRUE(lobby::IsJoining(joiner));
+    lobby::RavelinOptions host;
+    ASSERT_TRUE(lobby::ParseRavelinOptions(
+        {"--host", "--players", "Ann,Bob", "--remote", "Bob", "--via", "relay.example.org:5000"}, host,
+        error))
+        << error;
+    EXPECT_FALSE(lobby::IsJoining(host));
+    EXPECT_EQ(host.port, lobby::kDefaultPort);
+
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+             {"--relay", "--players", "Ann"},  // a relay plays no match of its own
+             {"--relay", "--host"},
+             {"--via", "relay.example.org:0", "--name", "Bob", "--code", "K7QXM2PDAB"},
+             {"--via", "relay.example.org", "--code", "K7QXM2PDAB"},  // no seat asked for
+             {"--via", "relay.example.org", "--name", "Bob"},         // no code
+         }) {
+        lobby::RavelinOptions refused;
+        EXPECT_FALSE(lobby::ParseRavelinOptions(bad, refused, error)) << bad[0] << " " << bad[1];
         EXPECT_FALSE(error.empty());
     }
 }
