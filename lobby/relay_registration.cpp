@@ -141,11 +141,13 @@ void RelayRegistration::Tick() {
     const uint64_t now = SteadyMs();
     if (registered_ && now - lastHeardMs_ > kRelaySilenceMs) {
         Lost("silent for " + std::to_string(kRelaySilenceMs / 1000) + " s");
-    } else if (registered_ && now - lastSentMs_ >= kPingMs) {
+    } else if (registered_ && !pinging_ && now - lastSentMs_ >= kPingMs) {
         lastSentMs_ = now;
+        pinging_ = true;
         asio::async_write(
             socket_, asio::buffer(ping_),
             [self = shared_from_this(), generation = generation_](const asio::error_code& ec, size_t) {
+                self->pinging_ = false;
                 if (ec && self->registered_ && !self->stopped_ && generation == self->generation_) {
                     self->Lost("the connection was lost: " + ec.message());
                 }

@@ -45,6 +45,7 @@ class RelayRegistration : public std::enable_shared_from_this<RelayRegistration>
     asio::steady_timer tick_;
     bool registered_ = false;
     bool connecting_ = false;
+    bool pinging_ = false;  // a ping is being written
     bool stopped_ = false;
     bool lastTold_ = false;  // the last outcome reported: registered or not
     bool everTold_ = false;

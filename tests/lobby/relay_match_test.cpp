@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <asio.hpp>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,11 @@ using fixtures::Lines;
 
 class RelayMatch : public fixtures::RemoteMatchRig {
   protected:
-    // Starts a relay; its port, or 0.
-    uint16_t Relay() {
+    // Starts a relay on the port (0: any); its port, or 0.
+    uint16_t Relay(uint16_t port = 0) {
         relay_ = std::make_unique<nettest::Background>(
-            std::string(BRIGHTLEA_BIN_DIR) + "/Ravelin --relay --port 0 --max-seconds 90 < /dev/null > " +
-            Out("relay") + " 2> " + Err("relay"));
+            std::string(BRIGHTLEA_BIN_DIR) + "/Ravelin --relay --port " + std::to_string(port) +
+            " --max-seconds 90 < /dev/null > " + Out("relay") + " 2> " + Err("relay"));
         return nettest::WaitForEventPort(Out("relay"), "relaying");
     }
     std::unique_ptr<nettest::Background> relay_;
@@ -84,6 +85,24 @@ TEST_F(RelayMatch, AJoinerWithAnotherCodeFindsNoMatchAndTheHostLearnsNothing) {
     EXPECT_EQ(bart->Wait(), 0);
     EXPECT_EQ(host_->Wait(), 0);
     EXPECT_EQ(Count(Lines(Out("host")), "wrong join code"), 0u);  // the guess never reached the host
+}
+
+TEST_F(RelayMatch, AHostRegistersAgainOnceItsRelayIsBack) {
+    uint16_t port = 0;
+    {
+        asio::io_context io;
+        asio::ip::tcp::acceptor probe(io, {asio::ip::make_address("127.0.0.1"), 0});
+        port = probe.local_endpoint().port();  // free now, and nobody listens there yet
+    }
+    const std::string via = " --via 127.0.0.1:" + std::to_string(port);
+    ASSERT_NE(Host("Annabelle,Bartholomew", "Bartholomew", "", via), 0);
+    ASSERT_TRUE(nettest::WaitForLine(Out("host"), R"("registered":0)"));
+    ASSERT_EQ(Relay(port), port);
+    ASSERT_TRUE(nettest::WaitForLine(Out("host"), R"("registered":1)", 10000));
+    auto bart = Join("Bartholomew", "", via);
+    EXPECT_EQ(bart->Wait(), 0);
+    EXPECT_EQ(host_->Wait(), 0);
+    EXPECT_EQ(Count(Lines(Out("host")), R"("registered":0)"), 1u);  // told once, not at every try
 }
 
 }  // namespace

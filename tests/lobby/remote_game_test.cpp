@@ -1,6 +1,6 @@
 // Four real game clients with the built-in player play one hole across three Ravelins on this
-// machine (a host with two players and two joiners with one each), and every client's state log
-// is the same.
+// machine (a host with two players and two joiners with one each, one of them connected directly,
+// the other through a relay), and every client's state log is the same.
 
 #include <gtest/gtest.h>
 
@@ -40,21 +40,27 @@ TEST(RemoteGame, FourPlayersOnThreeRavelinsAgree) {
     auto redirect = [&](const std::string& who) {
         return " < /dev/null > " + out(who) + " 2> " + (root / (who + ".err")).string();
     };
+    nettest::Background relay(bin + "/Ravelin --relay --port 0 --max-seconds 600" + redirect("relay"));
+    const uint16_t relayPort = nettest::WaitForEventPort(out("relay"), "relaying");
+    ASSERT_NE(relayPort, 0);
+    const std::string via = " --via 127.0.0.1:" + std::to_string(relayPort);
     nettest::Background host(common("host") +
                              " --host --port 0 --code GAMECODE42 --players Ann,Bob,Cy,Dee"
                              " --remote Cy,Dee --course 1 --first-hole 1 --last-hole 1" +
-                             redirect("host"));
+                             via + redirect("host"));
     const uint16_t port = nettest::WaitForHostPort(out("host"));
     ASSERT_NE(port, 0);
+    ASSERT_TRUE(nettest::WaitForLine(out("host"), R"("registered":1)"));
     const std::string join = " --join 127.0.0.1:" + std::to_string(port) + " --code GAMECODE42 --name ";
     nettest::Background cy(common("Cy") + join + "Cy" + redirect("Cy"));
-    nettest::Background dee(common("Dee") + join + "Dee" + redirect("Dee"));
+    nettest::Background dee(common("Dee") + via + " --code GAMECODE42 --name Dee" + redirect("Dee"));
 
     EXPECT_EQ(host.Wait(660), 0);
     EXPECT_EQ(cy.Wait(60), 0);
     EXPECT_EQ(dee.Wait(60), 0);
     EXPECT_EQ(fixtures::Count(fixtures::Lines(out("host")), R"("agree":true)"), 1u);
     EXPECT_EQ(fixtures::Count(fixtures::Lines(out("host")), R"("type":92)"), 4u);
+    EXPECT_EQ(fixtures::Count(fixtures::Lines(out("host")), R"("way":"relay")"), 1u);
     const lobby::SyncVerdict verdict = lobby::CompareStateLogs(
         {(root / "host" / "client-0" / "state.log").string(),
          (root / "host" / "client-1" / "state.log").string(), (root / "Cy" / "client" / "state.log").string(),
