@@ -1,3 +1,6 @@
+// What remote_host.cpp admits is seated here: players in the seats kept for them, observers by
+// any free name, and at the start every seat gets a local lobby socket bridged to its link.
+
 #include <sys/socket.h>
 
 #include <algorithm>
