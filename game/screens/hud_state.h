@@ -34,6 +34,12 @@ enum class ClubMenuPhase : uint8_t { Closed, Opening, Open, Closing };
 // The two bar-area modes: the other players' bars, or the current player's score strip.
 enum class BarMode : uint8_t { Players, ScoreStrip };
 
+// The mode for a turn: a match of one player has no other bars to show, so from its second hole
+// the area under his bar lists his strokes on the holes played; with other players, their bars.
+inline BarMode BarModeFor(int playerCount, int holesPlayed) {
+    return playerCount == 1 && holesPlayed > 0 ? BarMode::ScoreStrip : BarMode::Players;
+}
+
 struct HudState {
     bool hover[kHudControlCount] = {};
     HudControl pressedStep = HudControl::None;  // the spin step button shown pressed

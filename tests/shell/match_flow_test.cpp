@@ -210,7 +210,8 @@ TEST_F(MatchFlow, TheNextHoleTeesOffByThePreviousHolesStrokes) {
         EXPECT_EQ(r.players[p].totalStrokes,
                   r.players[p].scorecard[hole1] + r.players[p].scorecard[rules::HoleIndex(2)]);
     }
-    // The score strip lists hole 1 with that hole's strokes.
+    // Under the shooter's bar stand the other player's; the strip's data lists hole 1.
+    EXPECT_EQ(C(0).hud.state.barMode, screens::BarMode::Players);
     screens::HudView view;
     shell::FillHudView(C(0), view);
     ASSERT_GE(view.holesPlayed, 1);
@@ -322,6 +323,20 @@ TEST_F(MatchFlow, TheNextHolesLoadingPictureCarriesNothingOfTheLastHole) {
         same += picture[i] == shown[i];
     }
     EXPECT_GT(same, picture.size() * 95 / 100);
+
+    // A player alone has no other bars: from his second hole the strip under his bar lists the
+    // first hole's strokes and their difference to par.
+    while (C(0).shell.gameState != GameState::Playing) {
+        Step();
+    }
+    EXPECT_EQ(C(0).hud.state.barMode, screens::BarMode::ScoreStrip);
+    int stripPixels = 0;
+    for (int x = 12; x < 40; ++x) {
+        for (int y = 82; y < 108; ++y) {
+            stripPixels += platform::ReadPixelRgb(*C(0).display.backBuffer, x, y) == 0xFFFFFF;
+        }
+    }
+    EXPECT_GT(stripPixels, 5);
 }
 
 // After the banner the client waits for the next turn: nothing is painted over the banner's

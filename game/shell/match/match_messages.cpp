@@ -3,6 +3,7 @@
 #include "game/physics/pin_placement.h"
 #include "game/rules/concede.h"
 #include "game/rules/turn_prep.h"
+#include "game/screens/hud_state.h"
 #include "game/shell/client.h"
 #include "game/shell/lobby/lobby_messages.h"
 #include "game/shell/match/match_lines.h"
@@ -67,6 +68,8 @@ void BeginTurn(Client& client, const LobbyPacket& packet) {
     AimCameraAtShot(client);
     client.turn.active = false;
     client.display.cursorShown = 1;
+    client.hud.state.barMode =
+        screens::BarModeFor(m.options.playerCount, m.currentHole - m.options.startHole);
     SetGameState(client, GameState::Playing);
     RedrawPlayScreen(client);
     if (m.localSlot != rules::kNoPlayer) {
