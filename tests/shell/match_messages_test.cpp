@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 
+#include "game/shell/chat/chat_display.h"
 #include "game/shell/client.h"
 #include "game/shell/lobby/lobby_messages.h"
 #include "game/shell/lobby/shot_input_wire.h"
@@ -191,6 +192,28 @@ TEST_F(MatchMessages, APowerShotNeedsFiveBallsAndUsesTheAllowance) {
     EXPECT_EQ(m.shot.powerShot, 1);
     EXPECT_EQ(m.powerShotAllowance, allowance - 1);
     EXPECT_FALSE(m.powerShotAvailable);  // one per hole
+}
+
+// In a free game a refused power shot is told to the player himself as message 80 addressed to
+// him: the line comes when the lobby hands it back (message 80 brings the notice sound), not at once.
+TEST_F(MatchMessages, AFreeGamesRefusalsAreNoticesAddressedToThePlayerHimself) {
+    rules::MatchState& m = client_->match;
+    client_->config.match.freeGame = 1;
+    std::strcpy(client_->config.strings.text[3], "No power shots in a free game");
+    m.localSlot = 0;
+    m.powerShotAvailable = true;
+    client_->shell.gameState = shell::GameState::Playing;
+    client_->turn.active = true;
+    shell::PressPowerShot(*client_);
+    EXPECT_EQ(m.shot.powerShot, 0);
+    EXPECT_EQ(client_->chat.history.lines[0].text[0], '\0');  // nothing yet: it travels first
+    ASSERT_EQ(client_->lobby.chatQueue.size(), 1u);           // the lobby-less client hears itself
+    const LobbyPacket& notice = client_->lobby.chatQueue.front();
+    EXPECT_EQ(notice.type, shell::kMsgNotice);
+    EXPECT_STREQ(notice.recipient, "Ann");
+    shell::ShowQueuedChat(*client_);
+    EXPECT_STREQ(client_->chat.history.lines[0].text, "No power shots in a free game");
+    EXPECT_EQ(client_->chat.history.lines[0].colour, 0xFFFF00u);  // an announcement, heard as one
 }
 
 TEST(PowerShotAllowance, GrowsWithTheNumberOfHoles) {

@@ -38,11 +38,11 @@ void SendSlotMessage(LobbyLink& link, uint32_t type, uint8_t slot) {
     SendPayload(link, "", type, p);
 }
 
-void SendText(LobbyLink& link, uint32_t type, const char* text) {
+void SendText(LobbyLink& link, uint32_t type, const char* text, const char* recipient = "") {
     const size_t length = text == nullptr ? 0 : std::strlen(text);
     Payload p(type, length + 1, true);
     p.writer.Bytes(text, length);
-    SendPayload(link, "", type, p);
+    SendPayload(link, recipient, type, p);
 }
 
 void SendShotMessage(LobbyLink& link, uint32_t type, const physics::ShotInput& shot, uint8_t spare = 0) {
@@ -143,8 +143,8 @@ void SendWind(LobbyLink& link, float direction, float speed) {
     SendPayload(link, "", kMsgWind, p);
 }
 
-void SendNotice(LobbyLink& link, const char* text) {
-    SendText(link, kMsgNotice, text);
+void SendNotice(LobbyLink& link, const char* text, const char* recipient) {
+    SendText(link, kMsgNotice, text, recipient);
 }
 void SendQuietNotice(LobbyLink& link, const char* text) {
     SendText(link, kMsgQuietNotice, text);

@@ -37,7 +37,8 @@ void SendSnapshot(LobbyLink& link, const char* observer, const GameSnapshot& sna
 void SendChatReport(LobbyLink& link, const char history[kChatReportLines][kChatReportLineSize]);  // 18
 void SendPin(LobbyLink& link, platform::Vec3 pin, uint8_t skyIndex);                              // 30
 void SendWind(LobbyLink& link, float direction, float speed);                                     // 31
-void SendNotice(LobbyLink& link, const char* text);       // 80, with sound
+// 80, with sound; to everyone, or to the one named.
+void SendNotice(LobbyLink& link, const char* text, const char* recipient = "");
 void SendQuietNotice(LobbyLink& link, const char* text);  // 81
 
 struct FinalScore {

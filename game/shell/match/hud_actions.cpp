@@ -64,7 +64,7 @@ void PressPowerShot(Client& client) {
         return;
     }
     if (client.config.match.freeGame) {
-        ShowAnnouncementLine(client, MatchText(client, kStringPowerShotInFreeGame).text);
+        AnnounceToSelf(client, MatchText(client, kStringPowerShotInFreeGame).text);
         return;
     }
     if (m.powerShotAllowance <= 0) {

@@ -77,7 +77,7 @@ void AimFromView(Client& client, int x, int y) {
 
 void StepSpin(Client& client, HudControl button, uint8_t& value, int delta, int freeGameString) {
     if (client.config.match.freeGame) {
-        ShowAnnouncementLine(client, MatchText(client, freeGameString).text);
+        AnnounceToSelf(client, MatchText(client, freeGameString).text);
         return;
     }
     int v = value;
@@ -90,16 +90,16 @@ void StepSpin(Client& client, HudControl button, uint8_t& value, int delta, int 
 void ToggleBite(Client& client) {
     rules::MatchState& m = client.match;
     if (client.config.match.freeGame) {
-        ShowAnnouncementLine(client, MatchText(client, kStringBiteInFreeGame).text);
+        AnnounceToSelf(client, MatchText(client, kStringBiteInFreeGame).text);
         return;
     }
     if (!physics::BiteOffered(m.shot.club)) {
         return;
     }
     m.shot.bite = m.shot.bite ? 0 : 1;
-    ShowAnnouncementLine(client, MatchText(client, m.shot.bite ? kStringBiteOn : kStringBiteOff,
-                                           kPlaceholderId, SlotName(client, m.localSlot))
-                                     .text);
+    AnnounceToSelf(client, MatchText(client, m.shot.bite ? kStringBiteOn : kStringBiteOff, kPlaceholderId,
+                                     SlotName(client, m.localSlot))
+                               .text);
     PlayGameSound(client, present::GameSound::ButtonOv);
 }
 

@@ -25,6 +25,10 @@ void AnnounceToAll(Client& client, const char* text) {
     SendNotice(client.lobby, text);
 }
 
+void AnnounceToSelf(Client& client, const char* text) {
+    SendNotice(client.lobby, text, client.lobby.localName);
+}
+
 const char* SlotName(const Client& client, int slot) {
     return slot >= 0 && slot < kPlayerSlots ? client.config.players[slot].name : "";
 }

@@ -38,6 +38,9 @@ void ShowSystemLine(Client& client, const char* text);
 void ShowAnnouncementLine(Client& client, const char* text);
 // Message 80: every client shows it with the notice sound.
 void AnnounceToAll(Client& client, const char* text);
+// Message 80 addressed to the local player: it comes back through the lobby to this client only,
+// and is shown with the notice sound when it arrives, in the order of everything else.
+void AnnounceToSelf(Client& client, const char* text);
 
 // The name of a player slot, empty for a slot outside the table.
 const char* SlotName(const Client& client, int slot);
