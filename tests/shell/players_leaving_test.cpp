@@ -273,6 +273,7 @@ TEST_F(PlayersLeaving, ASnapshotOutOfRangeIsRefusedAsAWhole) {
         {234, std::vector<uint8_t>(13, 'x')},  // a name without its end
         {330, std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(&nan),
                                    reinterpret_cast<const uint8_t*>(&nan) + 4)},  // a ball position
+        {196, {0, 0, 0, 0x40}},                                                   // the map's tee
     };
     for (const auto& [offset, bytes] : faults) {
         uint8_t bad[shell::kGameSnapshotWireSize];
@@ -287,6 +288,51 @@ TEST_F(PlayersLeaving, ASnapshotOutOfRangeIsRefusedAsAWhole) {
     PlayUntil([] { return false; }, 200);
     EXPECT_EQ(C(2).config.match.waitingForSnapshot, 0);
     EXPECT_STREQ(C(2).config.players[1].name, "Bob");
+}
+
+// The snapshot names the hole's reference point (the pin point the pin is placed around) at 172,
+// and the pin's and the tee's pixels on the map at 184 and 192; an observer who applies it aims
+// his default shots where the players do.
+TEST_F(PlayersLeaving, TheSnapshotCarriesTheReferencePointAndTheMapPositions) {
+    const TableSettings settings{.players = 2};
+    SeatAutoplayers(settings);
+    ASSERT_TRUE(PlayUntil([&] { return C(0).shell.gameState == GameState::Playing; }));
+    uint8_t bytes[shell::kGameSnapshotWireSize];
+    shell::PackGameSnapshot(shell::BuildSnapshot(C(0)), bytes);
+    const auto f32 = [&bytes](size_t offset) {
+        float v = 0.0f;
+        std::memcpy(&v, bytes + offset, 4);
+        return v;
+    };
+    const auto i32 = [&bytes](size_t offset) {
+        int32_t v = 0;
+        std::memcpy(&v, bytes + offset, 4);
+        return v;
+    };
+    const platform::Vec3 reference = C(0).match.marks.cupPoint;
+    EXPECT_EQ(f32(172), reference.x);
+    EXPECT_EQ(f32(176), reference.y);
+    EXPECT_EQ(f32(180), reference.z);
+    EXPECT_EQ(f32(180), C(0).hole.MapPinPoint.z);
+    const course::ViewState& map = C(0).view;
+    EXPECT_EQ(i32(184), map.MapPinPos[0]);
+    EXPECT_EQ(i32(188), map.MapPinPos[1]);
+    EXPECT_EQ(i32(192), map.MapTeePos[0]);
+    EXPECT_EQ(i32(196), map.MapTeePos[1]);
+    EXPECT_GT(i32(196), i32(188));  // the tee below the pin on the panel, both placed
+    EXPECT_GT(i32(188), 0);
+
+    AddClient(settings, 0, "Watcher", true);
+    SendSnapshotBytes(2, bytes);
+    PlayUntil([] { return false; }, 200);
+    const shell::Client& observer = C(2);
+    ASSERT_EQ(observer.config.match.waitingForSnapshot, 0);
+    EXPECT_EQ(observer.match.marks.cupPoint.z, reference.z);
+    EXPECT_EQ(observer.match.rules.pin.z, C(0).match.rules.pin.z);
+    EXPECT_EQ(observer.match.marks.layupPoint.x, C(0).match.marks.layupPoint.x);
+    EXPECT_EQ(observer.match.marks.layupPoint.z, C(0).match.marks.layupPoint.z);
+    EXPECT_EQ(observer.view.MapPinPos[1], map.MapPinPos[1]);
+    EXPECT_EQ(observer.view.MapTeePos[1], map.MapTeePos[1]);
 }
 
 }  // namespace

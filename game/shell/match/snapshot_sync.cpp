@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "game/core/surface_kind.h"
 #include "game/physics/club_table.h"
+#include "game/physics/pin_placement.h"
 #include "game/physics/wind.h"
 #include "game/shell/client.h"
 #include "game/shell/lobby/lobby_messages.h"
@@ -97,6 +99,19 @@ bool PositionsFinite(const GameSnapshot& s) {
     return finite;
 }
 
+// The map's pin and tee pixels, near the panel (the map's scale is worked out from their
+// difference).
+bool MapPositionsInRange(const GameSnapshot& s) {
+    constexpr int32_t kLimit = 1 << 16;
+    for (const int32_t v :
+         {s.mapOffsetFirst[0], s.mapOffsetFirst[1], s.mapOffsetSecond[0], s.mapOffsetSecond[1]}) {
+        if (v < -kLimit || v > kLimit) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Everything the observer would index or simulate with must be in range before any of it is
 // applied: a refused snapshot changes nothing.
 bool SnapshotUsable(const Client& client, const GameSnapshot& s, const char* from) {
@@ -126,6 +141,9 @@ bool SnapshotUsable(const Client& client, const GameSnapshot& s, const char* fro
     if (!PositionsFinite(s) || s.windSpeed < 0.0f || s.windSpeed > physics::kMaxWindSpeed) {
         return Refuse(from, "position or wind is not a number in range");
     }
+    if (!MapPositionsInRange(s)) {
+        return Refuse(from, "map position out of range");
+    }
     rules::MatchState probe;
     probe.options.playerCount = s.playerCount;
     if (!ShotRecordUsable(probe, s.shot)) {
@@ -140,8 +158,13 @@ void ApplyFields(Client& client, const GameSnapshot& s) {
     m.wind.windSpeed = s.windSpeed;
     m.shot = s.shot;
     m.sky = s.skyIndex;
-    m.rules.pin = s.currentPin;
-    m.marks.layupPoint = s.holeReference;
+    // The pin moves from the reference point as the hole's pin message moved it on the players'
+    // clients, taking the default aim along where the two were one point.
+    m.marks.cupPoint = s.holeReference;
+    m.rules.pin = s.holeReference;
+    physics::ApplyPin(m.marks, m.rules.pin, s.currentPin);
+    std::copy(std::begin(s.mapOffsetFirst), std::end(s.mapOffsetFirst), client.view.MapPinPos);
+    std::copy(std::begin(s.mapOffsetSecond), std::end(s.mapOffsetSecond), client.view.MapTeePos);
     m.options.teamPlay = s.teamPlay != 0;
     m.options.playerCount = s.playerCount;
     client.config.match.maxPlayers = s.playerCount;
@@ -185,7 +208,9 @@ GameSnapshot BuildSnapshot(const Client& client) {
     s.shotCounter = m.rules.turnCounter;
     s.ballPot = m.rules.pot;
     s.currentPin = m.rules.pin;
-    s.holeReference = m.marks.layupPoint;
+    s.holeReference = m.marks.cupPoint;
+    std::copy(std::begin(client.view.MapPinPos), std::end(client.view.MapPinPos), s.mapOffsetFirst);
+    std::copy(std::begin(client.view.MapTeePos), std::end(client.view.MapTeePos), s.mapOffsetSecond);
     s.teamLastShooter[0] = static_cast<uint8_t>(m.rules.teamLastShooter[0]);
     s.teamLastShooter[1] = static_cast<uint8_t>(m.rules.teamLastShooter[1]);
     for (int p = 0; p < kSnapshotSlots; ++p) {
