@@ -15,9 +15,9 @@ using shell::GameState;
 
 class ReaimSync : public MatchTable {
   protected:
-    bool SameObjects() {
+    bool SameObjects(size_t other = 1) {
         const core::FnxModel& a = *C(0).matchExtras.collisionModel;
-        const core::FnxModel& b = *C(1).matchExtras.collisionModel;
+        const core::FnxModel& b = *C(other).matchExtras.collisionModel;
         for (size_t g = 0; g < a.groups.size(); ++g) {
             const auto& va = a.groups[g].vertices;
             const auto& vb = b.groups[g].vertices;
@@ -73,6 +73,38 @@ TEST_F(ReaimSync, AShotReaimedPastTheTreesEndsTheSameOnEveryClient) {
     ASSERT_EQ(logs_.size(), 2u);
     ASSERT_EQ(logs_[0].size(), 1u);
     EXPECT_EQ(logs_[1], logs_[0]);
+}
+
+// An observer who joins after the re-aim is told the re-aimed shot; its objects must still face
+// the line the turn began with, as the players' do, so that it sees the same ball.
+TEST_F(ReaimSync, AnObserverJoiningAfterTheReaimMeetsTheSameObjects) {
+    const TableSettings settings{.players = 2};
+    SeatAutoplayers(settings);
+    while (CountSent(shell::kMsgShotSetup) == 0 && C(0).clock.NowMs() < 60 * 1000) {
+        Tick(50);
+    }
+    ASSERT_TRUE(shell::LocalTurnActive(C(0)));
+    const platform::Vec3 ball = C(0).match.shot.ballPos;
+    shell::AimAt(C(0), {ball.x + 48.0f, ball.y, ball.z + 220.0f});
+    Tick(10);
+    const shell::Client& observer = AddObserver(settings, "Watcher");
+    for (int i = 0; i < 20 && observer.config.match.waitingForSnapshot != 0; ++i) {
+        Tick(10);
+    }
+    ASSERT_EQ(observer.config.match.waitingForSnapshot, 0);
+    ASSERT_EQ(C(0).shell.gameState, GameState::Playing) << "the shot went before the observer joined";
+    EXPECT_EQ(observer.match.shot.aimTarget.x, C(0).match.shot.aimTarget.x);
+    EXPECT_TRUE(SameObjects(2)) << "the observer turned the objects to the new aim";
+    while (CountSent(shell::kMsgShotEnd) == 0 && C(0).clock.NowMs() < 200 * 1000) {
+        Tick(10);
+    }
+    for (int i = 0; i < 40; ++i) {
+        Tick(50);
+        RecordShots();
+    }
+    ASSERT_EQ(logs_.size(), 3u);
+    ASSERT_EQ(logs_[0].size(), 1u);
+    EXPECT_EQ(logs_[2], logs_[0]);  // the observer's first shot is the players' shot
 }
 
 }  // namespace

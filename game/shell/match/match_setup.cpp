@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/rules/turn_prep.h"
 #include "game/shell/client.h"
 
 namespace shell {
@@ -84,9 +85,13 @@ void FaceShotObjects(Client& client) {
     if (extras.collisionModel == nullptr || extras.seatedModel == nullptr) {
         return;
     }
-    const physics::ShotInput& shot = client.match.shot;
+    // The line of play the turn began with, from the ball to the turn's own aim: a re-aim does not
+    // turn the objects, and an observer told the re-aimed shot by a snapshot finds the same line.
+    const rules::MatchState& m = client.match;
+    const platform::Vec3 ball = m.shot.ballPos;
+    const platform::Vec3 turnAim = rules::AimTarget(m.marks, m.rules.pin, ball, m.rules.par);
     course::FaceObjects(*extras.collisionModel, *extras.seatedModel, client.hole.objects,
-                        course::ViewAngle(shot.ballPos, shot.aimTarget, 0.0f));
+                        course::ViewAngle(ball, turnAim, 0.0f));
 }
 
 bool MakeShotWorld(const Client& client, physics::ShotWorld& world) {
