@@ -34,7 +34,8 @@ add_custom_command(OUTPUT ${gamedata}/Image/Icon.png
   COMMENT "Window icon Image/Icon.png" VERBATIM)
 gamedata_output(Image/Icon.png)
 
-foreach(name Main_start Main_00 Main_01 Main_02)
+# The loading pictures, and the menus' backdrop (the same course without the loading notice).
+foreach(name Main_start Main_00 Main_01 Main_02 MenuBack)
   gamedata_picture(art/image/${name}.svg Image/${name}.fni --speed 8)
 endforeach()
 foreach(number 00 01 02)

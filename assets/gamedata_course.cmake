@@ -25,13 +25,17 @@ foreach(course_folder ${course_folders})
     get_filename_component(stem ${description} NAME_WE)
     string(REPLACE "hole" "" number ${stem})
     set(folder Map/Club_${club_number}/Hole_${number})
+    # Plan.fni: the hole's top view for the menus.
     add_custom_command(OUTPUT ${gamedata}/${folder}/HoleData.fnx ${gamedata}/${folder}/Hole.ini
+                              ${gamedata}/${folder}/Plan.fni
       COMMAND ${tool_env} $<TARGET_FILE:course> hole ${description} ${gamedata}/${folder}
               --textures ${hole_textures} --preview ${previews}/${club}_hole${number}.png
+              --plan ${gamedata}/${folder}/Plan.fni
       DEPENDS course ${description} ${hole_texture_files}
       COMMENT "Hole ${number} of course ${club_number}" VERBATIM)
     gamedata_output(${folder}/HoleData.fnx)
     gamedata_output(${folder}/Hole.ini)
+    gamedata_output(${folder}/Plan.fni)
     list(APPEND all_holes "${club_number}:${number}")
   endforeach()
 endforeach()

@@ -81,6 +81,7 @@ std::vector<CourseSummary> ListCourses(const fs::path& data) {
                 ++course.holes;
                 course.par += settings.par;
                 course.yards += settings.length;
+                course.holeList.push_back({hole, settings.par, settings.length});
             }
         }
         courses.push_back(course);

@@ -9,6 +9,12 @@
 
 namespace lobby {
 
+struct HoleSummary {
+    int number = 0;
+    int par = 0;
+    int yards = 0;
+};
+
 struct CourseSummary {
     int number = 0;
     std::string name;       // "Course NN" when the folder has no "Course.txt"
@@ -16,6 +22,7 @@ struct CourseSummary {
     int holes = 0;          // holes whose "Hole.ini" could be read
     int par = 0;
     int yards = 0;
+    std::vector<HoleSummary> holeList;  // the holes counted, in order
 };
 
 std::vector<CourseSummary> ListCourses(const std::filesystem::path& data);

@@ -8,16 +8,19 @@
 #include "lobby/course_list.h"
 #include "lobby/join_session.h"
 #include "lobby/lobby_session.h"
+#include "lobby/menu/menu_main.h"
 #include "lobby/ravelin_options.h"
 #include "lobby/relay_session.h"
 
 int main(int argc, char** argv) {
     lobby::RavelinOptions options;
     std::string error;
-    if (!lobby::ParseRavelinOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (!lobby::ParseRavelinOptions(args, options, error)) {
         std::cerr << "Ravelin: " << error << "\n(Ravelin --help explains the options)\n";
         return 2;
     }
+    options.menu = options.menu || menu::OpensMenu(args);
     if (options.help) {
         std::cout << lobby::RavelinHelpText();
         return 0;
@@ -30,6 +33,9 @@ int main(int argc, char** argv) {
         const std::filesystem::path data = lobby::GameDataDirectory(options);
         std::cout << lobby::FormatCourseList(lobby::ListCourses(data), data.string());
         return 0;
+    }
+    if (options.menu) {
+        return menu::RunMenu(options);
     }
     if (options.relay) {
         return lobby::RunRelay(options);

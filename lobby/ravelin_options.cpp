@@ -167,6 +167,7 @@ bool ParseRavelinOptions(const std::vector<std::string>& args, RavelinOptions& o
         {"--map-port", &o.mapPort},
         {"--observe", &o.observe},
         {"--relay", &o.relay},
+        {"--menu", &o.menu},
     };
     const std::map<std::string, std::string*> texts = {
         {"--game-name", &m.gameName},
@@ -238,7 +239,7 @@ bool ParseRavelinOptions(const std::vector<std::string>& args, RavelinOptions& o
             return false;
         }
     }
-    if (o.help || o.listCourses || o.version) {
+    if (o.help || o.listCourses || o.version || o.menu) {
         return true;
     }
     if (o.relay) {
@@ -259,6 +260,10 @@ const char* RavelinHelpText() {
     return R"(Ravelin - the game's lobby: starts the game clients of one match and relays their messages.
 
 Usage: Ravelin [options]
+
+Without match options (only --data, --client, --windowed), or with --menu, Ravelin opens the
+game's menus: a player sets up, hosts or joins a match there and sees its results. Options after
+--menu that clients take (--client, --time-scale, --capture, --autoplay) go to every match it starts.
 
 Ravelin makes one game directory per client (sharing the game data, each with its own
 "Start.ini"), starts the clients, relays every message to every client of the match in one

@@ -68,6 +68,12 @@ int SpawnProcess(const SpawnRequest& request, std::string* error) {
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    const int handed[3] = {request.inputFd, request.outputFd, request.errorFd};
+    for (int target = 0; target < 3; ++target) {
+        if (handed[target] >= 0) {
+            posix_spawn_file_actions_adddup2(&actions, handed[target], target);
+        }
+    }
     // The child gets standard input, output and error only: a descriptor another thread has just
     // opened without close-on-exec (a connection, a listener) must not live on in it.
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);

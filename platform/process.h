@@ -14,6 +14,10 @@ struct SpawnRequest {
     std::string directory;                    // working directory of the child; empty: ours
     std::vector<std::string> setEnvironment;  // "NAME=value" entries added to (or replacing) ours
     bool ownProcessGroup = false;             // Ctrl-C in our terminal does not reach the child
+    // Descriptors the child gets as its standard input, output and error (-1: ours).
+    int inputFd = -1;
+    int outputFd = -1;
+    int errorFd = -1;
 };
 
 // Starts a child process; returns its process id, or -1 (with error filled) when it cannot start.

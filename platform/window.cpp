@@ -225,7 +225,7 @@ void StopVideo() {
 }
 
 GameWindow* CreateGameWindow(const char* title, bool windowed, int pictureWidth, int pictureHeight,
-                             std::string& error) {
+                             std::string& error, int scale) {
     auto* w = new GameWindow;
     w->pictureWidth = pictureWidth;
     w->pictureHeight = pictureHeight;
@@ -243,9 +243,10 @@ GameWindow* CreateGameWindow(const char* title, bool windowed, int pictureWidth,
             height = desktop.h;
         }
     } else if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-        const int scale = IntegerScaleToFit(usable.w, usable.h, pictureWidth, pictureHeight);
-        width *= scale;
-        height *= scale;
+        const int fits = IntegerScaleToFit(usable.w, usable.h, pictureWidth, pictureHeight);
+        const int chosen = scale > 0 ? std::min(scale, fits) : fits;
+        width *= chosen;
+        height *= chosen;
     }
     w->window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (w->window == nullptr) {

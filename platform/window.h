@@ -33,9 +33,11 @@ using MessageSource = std::function<bool()>;
 bool StartVideo(std::string& error);
 void StopVideo();
 
-// Opens the window for a picture of the given size. nullptr on failure, with the reason.
+// Opens the window for a picture of the given size. Windowed, the picture is shown at the largest
+// whole-number scale that fits the desktop, or at `scale` when that is smaller. nullptr on failure,
+// with the reason.
 GameWindow* CreateGameWindow(const char* title, bool windowed, int pictureWidth, int pictureHeight,
-                             std::string& error);
+                             std::string& error, int scale = 0);
 void DestroyGameWindow(GameWindow* window);
 
 // Takes one pending event (or one message of an added source) and calls its handler. Returns false

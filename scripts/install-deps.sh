@@ -13,6 +13,7 @@ packages=(
   libminiupnpc-dev libnatpmp-dev  # the hosting lobby asks the home router to forward its port
   fonts-liberation fonts-ipafont-gothic fonts-nanum
   xvfb xauth x11-apps x11-utils xfonts-base python3 sox
+  xdotool  # the menu's window test drives the real window
   makeself dpkg-dev desktop-file-utils lintian librsvg2-bin
 )
 

@@ -1,4 +1,4 @@
-// course hole DESCRIPTION.json HOLE_FOLDER --textures FOLDER [--preview OUT.png]
+// course hole DESCRIPTION.json HOLE_FOLDER --textures FOLDER [--preview OUT.png] [--plan OUT.fni]
 // course balls IMAGE_FOLDER
 #include <cstdio>
 #include <string>
@@ -8,8 +8,10 @@
 #include "tools/toolkit/course/ball_model.h"
 #include "tools/toolkit/course/hole_builder.h"
 #include "tools/toolkit/course/hole_preview.h"
+#include "tools/toolkit/fni_encoder.h"
 #include "tools/toolkit/fnx_writer.h"
 #include "tools/toolkit/output_file.h"
+#include "tools/toolkit/palette_quantizer.h"
 #include "tools/toolkit/png_file.h"
 
 namespace {
@@ -18,9 +20,14 @@ namespace {
 constexpr float kFarBallRadius = 0.06f;
 constexpr float kNearBallRadius = 0.025f;
 
+// The plan the menus show beside a hole's facts: the top view made to fit their picture box.
+constexpr int kPlanWidth = 176;
+constexpr int kPlanHeight = 296;
+
 int Usage() {
     std::fprintf(stderr,
-                 "usage: course hole DESCRIPTION.json HOLE_FOLDER --textures FOLDER [--preview OUT.png]\n"
+                 "usage: course hole DESCRIPTION.json HOLE_FOLDER --textures FOLDER [--preview OUT.png] "
+                 "[--plan OUT.fni]\n"
                  "       course balls IMAGE_FOLDER\n");
     return 2;
 }
@@ -28,6 +35,15 @@ int Usage() {
 int Fail(const std::string& message) {
     std::fprintf(stderr, "course: %s\n", message.c_str());
     return 1;
+}
+
+bool WritePlan(const tools::BuiltHole& built, const std::string& path, std::string& error) {
+    tools::PalettedImage paletted;
+    tools::QuantizeOptions options;
+    options.speed = 8;
+    return tools::QuantizeImage(tools::DrawHolePlan(built.model, built.settings, kPlanWidth, kPlanHeight),
+                                options, paletted, error) &&
+           tools::WriteFileAtomically(path, tools::EncodeFni(paletted), error);
 }
 
 bool WriteModel(const core::FnxModel& model, const std::string& path, std::string& error) {
@@ -47,12 +63,15 @@ int BuildHoleFiles(int argc, char** argv) {
     const std::string folder = argv[3];
     std::string textures;
     std::string preview;
+    std::string plan;
     for (int i = 4; i + 1 < argc; i += 2) {
         const std::string_view flag = argv[i];
         if (flag == "--textures") {
             textures = argv[i + 1];
         } else if (flag == "--preview") {
             preview = argv[i + 1];
+        } else if (flag == "--plan") {
+            plan = argv[i + 1];
         } else {
             return Usage();
         }
@@ -85,6 +104,9 @@ int BuildHoleFiles(int argc, char** argv) {
     }
     if (!preview.empty() &&
         !tools::WritePng(preview, tools::DrawHolePreview(built.model, built.settings), error)) {
+        return Fail(error);
+    }
+    if (!plan.empty() && !WritePlan(built, plan, error)) {
         return Fail(error);
     }
     return 0;

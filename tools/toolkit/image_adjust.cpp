@@ -84,4 +84,47 @@ void DitherTo16Bit(RgbaImage& image) {
     }
 }
 
+RgbaImage Crop(const RgbaImage& image, int left, int top, int width, int height) {
+    left = std::clamp(left, 0, image.width);
+    top = std::clamp(top, 0, image.height);
+    width = std::clamp(width, 0, image.width - left);
+    height = std::clamp(height, 0, image.height - top);
+    RgbaImage out = MakeRgbaImage(width, height);
+    for (int y = 0; y < height; ++y) {
+        const auto from = image.rgba.begin() + ((static_cast<ptrdiff_t>(top) + y) * image.width + left) * 4;
+        std::copy(from, from + width * 4, out.rgba.begin() + static_cast<ptrdiff_t>(y) * width * 4);
+    }
+    return out;
+}
+
+RgbaImage Resample(const RgbaImage& image, int width, int height) {
+    if (image.width <= 0 || image.height <= 0 || width <= 0 || height <= 0) {
+        return MakeRgbaImage(std::max(width, 0), std::max(height, 0));
+    }
+    RgbaImage out = MakeRgbaImage(width, height);
+    for (int y = 0; y < height; ++y) {
+        const int y0 = y * image.height / height;
+        const int y1 = std::max(y0 + 1, (y + 1) * image.height / height);
+        for (int x = 0; x < width; ++x) {
+            const int x0 = x * image.width / width;
+            const int x1 = std::max(x0 + 1, (x + 1) * image.width / width);
+            double sum[4] = {0, 0, 0, 0};
+            for (int sy = y0; sy < y1; ++sy) {
+                for (int sx = x0; sx < x1; ++sx) {
+                    const size_t at = (static_cast<size_t>(sy) * image.width + sx) * 4;
+                    for (int c = 0; c < 4; ++c) {
+                        sum[c] += image.rgba[at + c];
+                    }
+                }
+            }
+            const double count = static_cast<double>((y1 - y0) * (x1 - x0));
+            const size_t to = (static_cast<size_t>(y) * width + x) * 4;
+            for (int c = 0; c < 4; ++c) {
+                out.rgba[to + c] = static_cast<uint8_t>(sum[c] / count + 0.5);
+            }
+        }
+    }
+    return out;
+}
+
 }  // namespace tools

@@ -20,4 +20,10 @@ void MakeTileable(RgbaImage& image, bool across, bool down);
 // texture coordinates never draws one side's pixels along the other.
 void ClearBorder(RgbaImage& image);
 
+// The picture scaled to width x height: each new pixel is the average of the pixels it covers (or
+// the one it lies in, when the picture grows).
+RgbaImage Resample(const RgbaImage& image, int width, int height);
+// The part of the picture at (left, top) of the given size, cut to the picture.
+RgbaImage Crop(const RgbaImage& image, int left, int top, int width, int height);
+
 }  // namespace tools

@@ -1,5 +1,7 @@
 #include "tools/toolkit/course/hole_preview.h"
 
+#include "tools/toolkit/image_adjust.h"
+
 #include "game/core/surface_kind.h"
 
 #include <algorithm>
@@ -92,9 +94,8 @@ void Cross(Canvas& canvas, float x, float z, Colour c) {
     }
 }
 
-}  // namespace
-
-RgbaImage DrawHolePreview(const core::FnxModel& model, const shell::HoleSettings& settings) {
+// An empty canvas covering the model's extent.
+Canvas MakeCanvas(const core::FnxModel& model) {
     float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
     for (const core::FnxGroup& g : model.groups) {
         for (const core::FnxVertex& v : g.vertices) {
@@ -103,10 +104,23 @@ RgbaImage DrawHolePreview(const core::FnxModel& model, const shell::HoleSettings
         }
     }
     Canvas canvas;
+    if (minX > maxX) {
+        return canvas;  // no vertices: an empty picture
+    }
     canvas.minX = std::floor(minX);
     canvas.maxZ = std::ceil(maxZ);
     canvas.image = MakeRgbaImage(static_cast<int>(std::ceil(maxX) - canvas.minX) + 1,
                                  static_cast<int>(canvas.maxZ - std::floor(minZ)) + 1);
+    return canvas;
+}
+
+// Yards of ground kept around the tee, aim point and pin in a hole's plan.
+constexpr float kPlanMargin = 45;
+
+}  // namespace
+
+RgbaImage DrawHolePreview(const core::FnxModel& model, const shell::HoleSettings& settings) {
+    Canvas canvas = MakeCanvas(model);
     for (const core::FnxGroup& g : model.groups) {
         const int kind = core::SurfaceKindOfName(g.name);
         if (kind < 0) {
@@ -136,6 +150,27 @@ RgbaImage DrawHolePreview(const core::FnxModel& model, const shell::HoleSettings
     Cross(canvas, settings.defaultAim[0], settings.defaultAim[1], {255, 230, 0});
     canvas.Disc(settings.pin[0], settings.pin[1], 2, {230, 30, 30});
     return canvas.image;
+}
+
+RgbaImage DrawHolePlan(const core::FnxModel& model, const shell::HoleSettings& settings, int width,
+                       int height) {
+    const Canvas canvas = MakeCanvas(model);
+    const float xs[] = {settings.tee[0], settings.defaultAim[0], settings.pin[0]};
+    const float zs[] = {settings.tee[1], settings.defaultAim[1], settings.pin[1]};
+    const float left = *std::min_element(xs, xs + 3) - canvas.minX - kPlanMargin;
+    const float right = *std::max_element(xs, xs + 3) - canvas.minX + kPlanMargin;
+    const float top = canvas.maxZ - *std::max_element(zs, zs + 3) - kPlanMargin;
+    const float bottom = canvas.maxZ - *std::min_element(zs, zs + 3) + kPlanMargin;
+    // Widened (or made taller) around its middle to the plan's proportions.
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    const float boxHeight = std::max(bottom - top, (right - left) / aspect);
+    const float boxWidth = boxHeight * aspect;
+    const float middleX = (left + right) / 2;
+    const float middleY = (top + bottom) / 2;
+    const RgbaImage cut = Crop(DrawHolePreview(model, settings), static_cast<int>(middleX - boxWidth / 2),
+                               static_cast<int>(middleY - boxHeight / 2), static_cast<int>(boxWidth),
+                               static_cast<int>(boxHeight));
+    return Resample(cut, width, height);
 }
 
 }  // namespace tools

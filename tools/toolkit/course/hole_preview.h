@@ -11,4 +11,9 @@ namespace tools {
 
 RgbaImage DrawHolePreview(const core::FnxModel& model, const shell::HoleSettings& settings);
 
+// The hole as the menus show it beside its facts: the top view cut to the ground around its tee,
+// aim point and pin (with a margin), in the proportions of width x height and scaled to that size.
+RgbaImage DrawHolePlan(const core::FnxModel& model, const shell::HoleSettings& settings, int width,
+                       int height);
+
 }  // namespace tools

@@ -1,0 +1,155 @@
+// The menu driven as a player drives it, without a display: presses on the widgets the screens lay
+// out, keys and typed text, down to the options of the match it starts.
+
+#include "lobby/menu/menu_input.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "lobby/menu/menu_layout.h"
+#include "lobby/ravelin_options.h"
+#include "platform/keys.h"
+
+namespace {
+
+using menu::Action;
+using menu::MenuState;
+using menu::RequestKind;
+using menu::Screen;
+using menu::WidgetId;
+
+MenuState TwoCourses() {
+    MenuState s;
+    s.settings.name = "Ann";
+    s.dataDir = "/games/data";
+    lobby::CourseSummary park{1, "Brightlea Park", "", 18, 72, 6840, {}};
+    lobby::CourseSummary links{2, "Gullhaven Links", "", 9, 36, 3498, {}};
+    for (int h = 1; h <= 18; ++h) {
+        park.holeList.push_back({h, 4, 380});
+        if (h <= 9) {
+            links.holeList.push_back({h, 4, 390});
+        }
+    }
+    s.courses = {park, links};
+    return s;
+}
+
+// Presses the widget the screen shows for id; fails when the screen shows no such widget.
+menu::MenuRequest PressShown(MenuState& s, WidgetId id) {
+    const std::vector<menu::Widget> widgets = menu::LayoutScreen(s);
+    const auto found = std::find_if(widgets.begin(), widgets.end(),
+                                    [&](const menu::Widget& w) { return w.id == id && menu::Pressable(w); });
+    EXPECT_NE(found, widgets.end()) << "no widget " << static_cast<int>(id.action) << ":" << id.arg;
+    if (found == widgets.end()) {
+        return {};
+    }
+    // Pressed where it is drawn, as a click would.
+    const menu::Widget* hit = menu::WidgetAt(widgets, found->rect.left + 2, found->rect.top + 2);
+    EXPECT_TRUE(hit != nullptr && hit->id == id);
+    return menu::Press(s, id);
+}
+
+std::string ValueOf(const std::vector<std::string>& args, const std::string& option) {
+    const auto at = std::find(args.begin(), args.end(), option);
+    return at == args.end() || at + 1 == args.end() ? std::string("(none)") : *(at + 1);
+}
+
+TEST(MenuInput, ANewMatchSetUpByPressesStartsWithItsOptions) {
+    MenuState s = TwoCourses();
+    PressShown(s, {Action::kOpenScreen, static_cast<int>(Screen::kNewMatch)});
+    ASSERT_EQ(s.screen, Screen::kNewMatch);
+    PressShown(s, {Action::kCourse, 1});
+    PressShown(s, {Action::kSpan, static_cast<int>(menu::HoleSpan::kRange)});
+    PressShown(s, {Action::kRangeFirst, +1});
+    PressShown(s, {Action::kRangeLast, +1});  // holes 2 to 3
+    PressShown(s, {Action::kMode, static_cast<int>(menu::GameMode::kSkins)});
+    PressShown(s, {Action::kLevel, 0});
+    PressShown(s, {Action::kSeatKind, 1});  // open -> (not "me": seat 0 is) computer
+    EXPECT_EQ(s.match.seats[1].kind, menu::SeatKind::kComputer);
+    PressShown(s, {Action::kSeatKind, 1});  // -> friend
+    PressShown(s, {Action::kSeatName, 1});
+    menu::TypeText(s, "Bö");
+    menu::TypeText(s, "b");
+    menu::PressKey(s, platform::kKeyBack, false);  // takes the "b"
+    menu::PressKey(s, platform::kKeyBack, false);  // and the two bytes of the "ö" together
+    menu::TypeText(s, "ob");
+    EXPECT_EQ(s.match.seats[1].name, "Bob");
+    PressShown(s, {Action::kStake, +1});
+    PressShown(s, {Action::kStake, +1});
+    PressShown(s, {Action::kToggle, static_cast<int>(menu::MatchToggle::kConcede)});
+    const menu::MenuRequest start = PressShown(s, {Action::kStartMatch, 0});
+    ASSERT_EQ(start.kind, RequestKind::kStartMatch);
+    EXPECT_EQ(ValueOf(start.args, "--course"), "2");
+    EXPECT_EQ(ValueOf(start.args, "--first-hole"), "2");
+    EXPECT_EQ(ValueOf(start.args, "--last-hole"), "3");
+    EXPECT_EQ(ValueOf(start.args, "--mode"), "skins");
+    EXPECT_EQ(ValueOf(start.args, "--players"), "Ann,Bob");
+    EXPECT_EQ(ValueOf(start.args, "--remote"), "Bob");
+    EXPECT_EQ(ValueOf(start.args, "--stake"), "2");
+    EXPECT_EQ(ValueOf(start.args, "--data"), "/games/data");
+    EXPECT_NE(std::find(start.args.begin(), start.args.end(), "--give"), start.args.end());
+    lobby::RavelinOptions parsed;
+    std::string error;
+    EXPECT_TRUE(lobby::ParseRavelinOptions(start.args, parsed, error)) << error;
+
+    // The match is remembered: Play now starts it again.
+    s.screen = Screen::kMain;
+    const menu::MenuRequest again = PressShown(s, {Action::kPlayNow, 0});
+    EXPECT_EQ(again.args, start.args);
+}
+
+TEST(MenuInput, ABadNameStopsTheStartWithItsReasonBesideTheField) {
+    MenuState s = TwoCourses();
+    menu::Press(s, {Action::kOpenScreen, static_cast<int>(Screen::kNewMatch)});
+    menu::Press(s, {Action::kSeatKind, 2});
+    menu::Press(s, {Action::kSeatKind, 2});  // a friend
+    menu::Press(s, {Action::kSeatName, 2});
+    menu::TypeText(s, "Ann");  // the player's own name
+    const std::vector<menu::Widget> widgets = menu::LayoutScreen(s);
+    const bool told = std::any_of(widgets.begin(), widgets.end(), [](const menu::Widget& w) {
+        return w.error && w.kind == menu::WidgetKind::kNote && w.rect.left > 400 && w.rect.top > 270;
+    });
+    EXPECT_TRUE(told);
+    const menu::MenuRequest start = menu::Press(s, {Action::kStartMatch, 0});
+    EXPECT_EQ(start.kind, RequestKind::kNone);
+    EXPECT_TRUE(s.message.error);
+    EXPECT_EQ(s.message.text, menu::Text::kNameTwice);
+}
+
+TEST(MenuInput, TheKeyboardReachesEveryWidget) {
+    MenuState s = TwoCourses();
+    // Down from nothing focuses the first widget; Return presses it.
+    menu::PressKey(s, platform::kKeyDown, false);
+    EXPECT_EQ(s.focus.action, Action::kPlayNow);
+    menu::PressKey(s, platform::kKeyDown, false);
+    menu::PressKey(s, platform::kKeyReturn, false);
+    EXPECT_EQ(s.screen, Screen::kNewMatch);
+    size_t pressable = 0;
+    for (const menu::Widget& w : menu::LayoutScreen(s)) {
+        pressable += menu::Pressable(w) ? 1 : 0;
+    }
+    std::vector<WidgetId> seen;
+    for (size_t i = 0; i < pressable; ++i) {
+        menu::PressKey(s, platform::kKeyTab, false);
+        EXPECT_EQ(std::find(seen.begin(), seen.end(), s.focus), seen.end());
+        seen.push_back(s.focus);
+    }
+    menu::PressKey(s, platform::kKeyTab, true);
+    EXPECT_EQ(s.focus, seen[seen.size() - 2]);
+    menu::PressKey(s, platform::kKeyEscape, false);
+    EXPECT_EQ(s.screen, Screen::kMain);
+    EXPECT_EQ(menu::PressKey(s, platform::kKeyEscape, false).kind, RequestKind::kQuit);
+}
+
+TEST(MenuInput, WithoutCoursesNothingStartsAndThePlayerIsTold) {
+    MenuState s;
+    s.dataDir = "/nowhere";
+    const menu::MenuRequest start = menu::Press(s, {Action::kPlayNow, 0});
+    EXPECT_EQ(start.kind, RequestKind::kNone);
+    EXPECT_EQ(s.message.text, menu::Text::kNoCourses);
+    EXPECT_EQ(menu::Say(menu::Language::kEnglish, s.message.text, s.message.details),
+              "The game data at /nowhere holds no course");
+}
+
+}  // namespace

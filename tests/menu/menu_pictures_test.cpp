@@ -1,0 +1,101 @@
+// Every screen of the menu drawn in every language from plain state: no text is cut off its widget,
+// no widget leaves the picture, and pressable widgets do not overlap. With BRIGHTLEA_MENU_PICTURES
+// set to a folder, the pictures are saved there for people to look at.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "lobby/course_list.h"
+#include "lobby/menu/menu_draw.h"
+#include "lobby/menu/menu_layout.h"
+#include "platform/png_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using menu::MenuState;
+using menu::Screen;
+
+struct Shown {
+    const char* name;
+    MenuState state;
+};
+
+// The screens in states a player meets, with long names and every option shown.
+std::vector<Shown> Screens(const std::string& language) {
+    MenuState base;
+    base.settings.language = language;
+    base.settings.name = language == "KOR" ? "김철수" : language == "JPN" ? "やまだ" : "Annabelle";
+    base.dataDir = BRIGHTLEA_GAMEDATA_DIR;
+    base.courses = lobby::ListCourses(base.dataDir);
+    std::vector<Shown> shown;
+    shown.push_back({"main", base});
+
+    MenuState match = base;
+    match.screen = Screen::kNewMatch;
+    match.match.course = 1;
+    match.match.mode = menu::GameMode::kVegas;
+    match.match.level = 1;
+    match.match.stake = 20;
+    match.match.span = menu::HoleSpan::kRange;
+    match.match.firstHole = 3;
+    match.match.lastHole = 7;
+    match.previewHole = 3;
+    match.match.seats[1] = {menu::SeatKind::kComputer, "", menu::ComputerLevel::kPro};
+    match.match.seats[2] = {menu::SeatKind::kFriend, "Bartholomew12", {}};
+    match.match.seats[3] = {menu::SeatKind::kFriend, "", {}};
+    match.focus = {menu::Action::kSeatName, 3};
+    shown.push_back({"new-match", match});
+
+    MenuState playing = base;
+    playing.screen = Screen::kPlaying;
+    shown.push_back({"playing", playing});
+    return shown;
+}
+
+TEST(MenuPictures, EveryScreenFitsInEveryLanguage) {
+    if (!fs::exists(fs::path(BRIGHTLEA_GAMEDATA_DIR) / "Option.ini")) {
+        GTEST_SKIP() << "no game data built";
+    }
+    const char* keep = std::getenv("BRIGHTLEA_MENU_PICTURES");
+    platform::DrawSurface* picture =
+        platform::CreateDrawSurface(menu::kPictureWidth, menu::kPictureHeight, platform::kRgb565);
+    ASSERT_NE(picture, nullptr);
+    menu::MenuArt art;
+    menu::LoadMenuArt(art, BRIGHTLEA_GAMEDATA_DIR);
+    for (const char* language : menu::kLanguageCodes) {
+        for (const Shown& screen : Screens(language)) {
+            const std::string where = std::string(screen.name) + " in " + language;
+            const std::vector<menu::Widget> widgets = menu::LayoutScreen(screen.state);
+            for (size_t i = 0; i < widgets.size(); ++i) {
+                const menu::Widget& w = widgets[i];
+                EXPECT_TRUE(w.rect.left >= 0 && w.rect.top >= 0 && w.rect.right <= menu::kPictureWidth &&
+                            w.rect.bottom <= menu::kPictureHeight)
+                    << where << ": " << w.text;
+                if (w.kind != menu::WidgetKind::kPanel && w.kind != menu::WidgetKind::kField) {
+                    EXPECT_TRUE(menu::TextFits(w, language)) << where << ": \"" << w.text << "\" is cut";
+                }
+                for (size_t j = i + 1; j < widgets.size(); ++j) {
+                    const menu::Widget& v = widgets[j];
+                    const bool overlap = w.rect.left < v.rect.right && v.rect.left < w.rect.right &&
+                                         w.rect.top < v.rect.bottom && v.rect.top < w.rect.bottom;
+                    EXPECT_FALSE(menu::Pressable(w) && menu::Pressable(v) && overlap)
+                        << where << ": \"" << w.text << "\" and \"" << v.text << "\" overlap";
+                }
+            }
+            menu::DrawMenu(*picture, art, screen.state, widgets, 420, 300);
+            if (keep != nullptr) {
+                fs::create_directories(keep);
+                const std::string file = std::string(keep) + "/" + screen.name + "-" + language + ".png";
+                EXPECT_EQ(platform::WritePng(*picture, file.c_str()), 0);
+            }
+        }
+    }
+    menu::FreeMenuArt(art);
+    platform::ReleaseDrawSurface(picture);
+}
+
+}  // namespace
