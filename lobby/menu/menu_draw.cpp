@@ -55,6 +55,12 @@ const char* FaceOf(const std::string& language) {
     return face != nullptr ? face : "Arial";
 }
 
+// The width text may take in a rectangle: small cells (a scoreboard's) keep less margin.
+int TextRoom(const platform::SurfaceRect& r) {
+    const int width = r.right - r.left;
+    return width - (width < 40 ? 2 : 8);
+}
+
 struct Painter {
     platform::DrawSurface& picture;
     const MenuState& state;
@@ -94,7 +100,7 @@ std::string Fitted(const present::TextFont& font, platform::CodePage codePage, c
 void DrawText(const Painter& p, const platform::SurfaceRect& r, const std::string& utf8, uint32_t colour,
               TextStyle style, int align) {
     const present::TextFont font = FontOf(p.face, p.codePage, style);
-    const std::string bytes = Fitted(font, p.codePage, utf8, r.right - r.left - 8);
+    const std::string bytes = Fitted(font, p.codePage, utf8, TextRoom(r));
     const int y = r.top + (r.bottom - r.top - style.height) / 2;
     if (align == 1) {
         present::DrawTextAt(font, p.picture, (r.left + r.right) / 2, y, colour, bytes.c_str(),
@@ -134,7 +140,7 @@ void ButtonLike(const Painter& p, const Widget& w) {
         text = kDarkText;
     }
     Box(p, w, fill, kButtonFrame, focused);
-    DrawText(p, w.rect, w.text, text, StyleOf(w.kind), 1);
+    DrawText(p, w.rect, w.text, text, StyleOf(w.kind), w.align);
 }
 
 void Field(const Painter& p, const Widget& w) {
@@ -144,7 +150,7 @@ void Field(const Painter& p, const Widget& w) {
     DrawText(p, w.rect, shown, kDarkText, StyleOf(w.kind), 0);
     if (focused) {
         const present::TextFont font = FontOf(p.face, p.codePage, StyleOf(w.kind));
-        const std::string bytes = Fitted(font, p.codePage, shown, w.rect.right - w.rect.left - 8);
+        const std::string bytes = Fitted(font, p.codePage, shown, TextRoom(w.rect));
         const int x = std::min(w.rect.left + 5 + present::TextWidth(font, bytes.c_str()), w.rect.right - 3);
         present::FillRect(p.picture, {x, w.rect.top + 5, x + 2, w.rect.bottom - 5}, kCaret);
     }
@@ -180,7 +186,7 @@ bool TextFits(const Widget& w, const std::string& language) {
     const platform::CodePage codePage = present::TextCodePageForLanguage(language.c_str());
     const present::TextFont font = FontOf(FaceOf(language), codePage, StyleOf(w.kind));
     const std::string bytes = platform::Utf8ToCodePageDropping(w.text, codePage);
-    return present::TextWidth(font, bytes.c_str()) <= w.rect.right - w.rect.left - 8;
+    return present::TextWidth(font, bytes.c_str()) <= TextRoom(w.rect);
 }
 
 void LoadMenuArt(MenuArt& art, const std::string& dataDir) {

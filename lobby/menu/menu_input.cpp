@@ -200,6 +200,17 @@ MenuRequest Press(MenuState& s, WidgetId id) {
             return {RequestKind::kStopMatch, {}};
         case Action::kStartHosted:
             return {RequestKind::kStartHosted, {}};
+        case Action::kHistoryRound:
+            if (id.arg >= 0 && static_cast<size_t>(id.arg) < s.history.size()) {
+                s.historyPick = static_cast<size_t>(id.arg);
+                s.showingLastResult = false;
+                s.screen = Screen::kResults;
+                s.focus = {};
+            }
+            return {};
+        case Action::kResultsDone:
+            OpenScreen(s, s.showingLastResult ? Screen::kMain : Screen::kHistory);
+            return {};
         default:
             PressNewMatch(s, id);
             return {};

@@ -23,8 +23,7 @@ std::string PlayNowSummary(const MenuState& s) {
     int last = 1;
     ResolveHoles(s.settings.lastMatch, course->holes, first, last);
     return Say(lang, Text::kPlayNowSummary,
-               {course->name, Say(lang, Text::kHolesFromTo, {std::to_string(first), std::to_string(last)}),
-                Say(lang, ModeText(s.settings.lastMatch.mode))});
+               {course->name, HolesText(lang, first, last), Say(lang, ModeText(s.settings.lastMatch.mode))});
 }
 
 }  // namespace
@@ -39,6 +38,13 @@ Text ModeText(GameMode mode) {
             break;
     }
     return Text::kModeStroke;
+}
+
+std::string HolesText(Language language, int first, int last) {
+    if (first == last) {
+        return Say(language, Text::kHoleNumber, {std::to_string(first)});
+    }
+    return Say(language, Text::kHolesFromTo, {std::to_string(first), std::to_string(last)});
 }
 
 Text LevelText(int level) {
@@ -100,6 +106,7 @@ Widget Button(WidgetId id, platform::SurfaceRect rect, std::string text, bool en
     w.rect = rect;
     w.text = std::move(text);
     w.enabled = enabled;
+    w.align = 1;
     return w;
 }
 
@@ -179,6 +186,12 @@ std::vector<Widget> LayoutScreen(const MenuState& state) {
             break;
         case Screen::kPlaying:
             LayoutPlaying(state, out);
+            break;
+        case Screen::kResults:
+            LayoutResults(state, out);
+            break;
+        case Screen::kHistory:
+            LayoutHistory(state, out);
             break;
         default:
             LayoutFrame(state, Text::kNone, out);

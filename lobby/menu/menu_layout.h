@@ -35,7 +35,7 @@ struct Widget {
     bool error = false;  // a note telling what is wrong
     int pictureCourse = 0;
     int pictureHole = 0;
-    int align = 0;  // 0 left, 1 centre, 2 right (labels and notes)
+    int align = 0;  // 0 left, 1 centre, 2 right
 };
 
 std::vector<Widget> LayoutScreen(const MenuState& state);
@@ -48,6 +48,8 @@ bool Pressable(const Widget& w);
 void LayoutMain(const MenuState& state, std::vector<Widget>& out);
 void LayoutNewMatch(const MenuState& state, std::vector<Widget>& out);
 void LayoutPlaying(const MenuState& state, std::vector<Widget>& out);
+void LayoutResults(const MenuState& state, std::vector<Widget>& out);
+void LayoutHistory(const MenuState& state, std::vector<Widget>& out);
 
 // Helpers the screens share.
 Widget Button(WidgetId id, platform::SurfaceRect rect, std::string text, bool enabled = true);
@@ -66,5 +68,7 @@ Text LevelText(int level);
 Text SeatKindText(SeatKind kind);
 Text ComputerLevelText(ComputerLevel level);
 Text NameProblemText(NameProblem problem);
+// "holes 3-7", or "Hole 3" for one.
+std::string HolesText(Language language, int first, int last);
 
 }  // namespace menu

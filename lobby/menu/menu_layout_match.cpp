@@ -81,9 +81,7 @@ void LayoutCourse(const MenuState& s, std::vector<Widget>& out) {
             Label({248, 490, 312, 512}, Say(lang, Text::kTo, {std::to_string(last)}), WidgetKind::kLabel, 1));
         out.push_back(Button({Action::kRangeLast, +1}, {316, 486, 346, 514}, "+"));
     } else {
-        out.push_back(Label({214, 456, 384, 476},
-                            Say(lang, Text::kHolesFromTo, {std::to_string(first), std::to_string(last)}),
-                            WidgetKind::kNote));
+        out.push_back(Label({214, 456, 384, 476}, HolesText(lang, first, last), WidgetKind::kNote));
     }
 }
 

@@ -67,6 +67,8 @@ enum class Action {
     kPracticeHole,    // arg: -1 or +1
     kPracticeCourse,  // arg: index in the course list
     kStartPractice,
+    kHistoryRound,  // arg: index in the history
+    kResultsDone,
 };
 
 enum class MatchToggle { kNear, kLongest, kConcede, kTeam, kFree, kObservers, kObserverChat };

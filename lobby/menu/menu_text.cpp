@@ -32,6 +32,7 @@ constexpr Entry kTexts[] = {
     {Text::kHoleNumber, "Hole {1}", "{1}번 홀", "{1}番ホール"},
     {Text::kHoleFacts, "Par {1}, {2} yards", "파 {1}, {2}야드", "パー{1} {2}ヤード"},
     {Text::kHoles, "Holes", "홀", "ホール"},
+    {Text::kPar, "Par", "파", "パー"},
     {Text::kHolesAll, "All", "전체", "全て"},
     {Text::kHolesFront, "Front 9", "전반 9", "前半9"},
     {Text::kHolesBack, "Back 9", "후반 9", "後半9"},

@@ -33,6 +33,7 @@ enum class Text {
     kHoleNumber,   // {1}
     kHoleFacts,    // {1} par, {2} yards
     kHoles,
+    kPar,
     kHolesAll,
     kHolesFront,
     kHolesBack,

@@ -35,7 +35,8 @@ void TakeHoleScore(RoundRecord& round, const json& j) {
     const int strokes = j.value("strokes", 0);
     PlayerRound* p = PlayerNamed(round, j.value("from", std::string()));
     const int index = hole - round.firstHole;
-    if (p == nullptr || index < 0 || index >= kMaxHoles || strokes < 0) {
+    if (p == nullptr || index < 0 || index > round.lastHole - round.firstHole || index >= kMaxHoles ||
+        strokes < 0) {
         return;
     }
     if (p->strokes.size() <= static_cast<size_t>(index)) {

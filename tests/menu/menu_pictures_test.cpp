@@ -50,6 +50,46 @@ std::vector<Shown> Screens(const std::string& language) {
     match.focus = {menu::Action::kSeatName, 3};
     shown.push_back({"new-match", match});
 
+    // A round of four on eighteen holes with money, then the list it joins.
+    menu::RoundRecord round;
+    round.date = "2026-05-01 14:03";
+    round.course = 1;
+    round.courseName = "Brightlea Park";
+    round.firstHole = 1;
+    round.lastHole = 18;
+    round.mode = "vegas";
+    round.me = base.settings.name;
+    round.complete = true;
+    const std::string names[] = {base.settings.name, "Pro2", "Bartholomew", "Cy"};
+    for (int p = 0; p < 4; ++p) {
+        menu::PlayerRound player{names[p], {}, 0, (p - 1) * 130, true};
+        for (int h = 0; h < 18; ++h) {
+            player.strokes.push_back(3 + (h * 7 + p * 3) % 4 + (p == 3 && h == 5 ? 7 : 0));
+            player.total += player.strokes.back();
+        }
+        round.players.push_back(player);
+    }
+    MenuState results = base;
+    results.screen = Screen::kResults;
+    results.showingLastResult = true;
+    results.run.round = round;
+    shown.push_back({"results", results});
+
+    MenuState history = base;
+    history.screen = Screen::kHistory;
+    for (int i = 0; i < 14; ++i) {
+        menu::RoundRecord past = round;
+        past.date = "2026-05-" + std::to_string(10 + i) + " 09:30";
+        past.players[0].strokes[static_cast<size_t>(i)] += i % 3 - 1;
+        if (i % 4 == 1) {
+            past.course = 2;
+            past.courseName = "Gullhaven Links";
+            past.lastHole = 9;
+        }
+        history.history.push_back(past);
+    }
+    shown.push_back({"history", history});
+
     MenuState playing = base;
     playing.screen = Screen::kPlaying;
     shown.push_back({"playing", playing});
