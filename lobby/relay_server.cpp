@@ -37,7 +37,7 @@ void RelayServer::State::Refuse(Tcp::socket& socket, const std::string& address,
     socket.close(ec);
 }
 
-void RelayServer::State::Refuse(const std::shared_ptr<Peer>& peer, const std::string& reason) {
+void RelayServer::State::Refuse(std::shared_ptr<Peer> peer, const std::string& reason) {
     if (peer->stage == Peer::Stage::kGone) {
         return;
     }
@@ -45,7 +45,7 @@ void RelayServer::State::Refuse(const std::shared_ptr<Peer>& peer, const std::st
     Refuse(peer->socket, peer->address, reason);
 }
 
-void RelayServer::State::Close(const std::shared_ptr<Peer>& peer) {
+void RelayServer::State::Close(std::shared_ptr<Peer> peer) {
     if (peer->stage == Peer::Stage::kGone) {
         return;
     }

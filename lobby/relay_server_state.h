@@ -76,8 +76,9 @@ struct RelayServer::State {
     void Log(const std::string& text) { lines.push_back({false, text}); }
     void NoteRefusal(const std::string& address, const std::string& reason);
     void Refuse(asio::ip::tcp::socket& socket, const std::string& address, const std::string& reason);
-    void Refuse(const std::shared_ptr<Peer>& peer, const std::string& reason);
-    void Close(const std::shared_ptr<Peer>& peer);
+    // Both take the peer by value: the tables' references to it go while they run.
+    void Refuse(std::shared_ptr<Peer> peer, const std::string& reason);
+    void Close(std::shared_ptr<Peer> peer);
     void Detach(Peer& peer);
     void Release(const std::string& group);
     void ForgetIfUnused(std::map<MatchId, Match>::iterator match);
