@@ -16,12 +16,13 @@ std::span<const uint8_t> Bytes(const std::string& s) {
 TEST(GameStrings, KeepsOnlyLinesThatRaiseTheIndex) {
     shell::GameStrings s;
     shell::ParseGameStrings(Bytes("0003 three\r\n0001 one\r\n0007 seven\r\n0007 again\r\n"
-                                  "0041 last\n0042 beyond\n-001 negative\n"),
+                                  "0041 last\n0047 own\n0048 beyond\n-001 negative\n"),
                             s);
     EXPECT_STREQ(s.text[3], "three");
     EXPECT_STREQ(s.text[1], "");
     EXPECT_STREQ(s.text[7], "seven");
     EXPECT_STREQ(s.text[41], "last");
+    EXPECT_STREQ(s.text[47], "own");  // the game's own lines follow the match's 42
 }
 
 TEST(GameStrings, TextAlwaysStartsAtTheSixthCharacter) {

@@ -173,8 +173,21 @@ TEST_F(LobbyAtAPath, ALobbyThatIsGoneEndsTheLinkAfterTryingForAWhile) {
     EXPECT_EQ(link_.mode, LobbyMode::kReconnecting);
     Pass(400);
     EXPECT_EQ(link_.mode, LobbyMode::kLost);
-    EXPECT_NE(link_.lostReason.find("did not come back"), std::string::npos);
-    EXPECT_NE(link_.notices.back().find(link_.lostReason), std::string::npos);
+    EXPECT_NE(link_.lostReason.find("did not come back"), std::string::npos);  // standard error's detail
+    EXPECT_EQ(link_.notices.back(), shell::kNoticeLobbyLost);
+}
+
+// The player is told in his language's texts; a text his files lack is told in English.
+TEST_F(LobbyAtAPath, NoticesAreToldInThePlayersLanguage) {
+    link_.noticeTexts[static_cast<int>(shell::LinkNotice::kBroken)] = "\xB7\xCE\xBA\xF1";  // CP949 text
+    lobby_.Close();
+    Pass(200);
+    ASSERT_GE(link_.notices.size(), 2u);
+    EXPECT_EQ(link_.notices[0], "\xB7\xCE\xBA\xF1");
+    EXPECT_EQ(link_.notices[1], shell::kNoticeLobbyBack);
+    ASSERT_FALSE(link_.chatQueue.empty());
+    EXPECT_EQ(link_.chatQueue.front().type, shell::kMsgSystemText);
+    EXPECT_EQ(link_.chatQueue.front().body[0], 0xB7);
 }
 
 TEST_F(LobbyAtAPath, FinishingHandsTheLobbyTheLastReportsEvenWhileItIsSlow) {

@@ -19,6 +19,9 @@ enum GameStringIndex {
     kStringWordListBadMagic = 37,
     kStringWordListBadCheck = 38,
     kStringChatBlocked = 39,
+    // The game's own lines: its link to the lobby (in the order of LinkNotice), a hole it cannot load.
+    kStringLobbyStalled = 42,
+    kStringHoleUnloadable = 47,
 };
 
 inline constexpr char kPlaceholderId[] = "{id}";

@@ -14,7 +14,9 @@ namespace shell {
 inline constexpr int kPlayerSlots = 4;
 inline constexpr int kPlayerNameCapacity = 13;
 inline constexpr int kLanguageCapacity = 12;
-inline constexpr int kGameStringCount = 42;
+// "GameString.ini": the match's 42 message texts (0-41), then the game's own lines about its link
+// to the lobby and a hole it cannot load (42-47).
+inline constexpr int kGameStringCount = 48;
 inline constexpr int kGameStringCapacity = 255;
 inline constexpr int kQuickChatCount = 8;
 inline constexpr int kQuickChatCapacity = 49;

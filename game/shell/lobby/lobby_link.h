@@ -36,6 +36,10 @@ inline constexpr size_t kGameQueueLimit = 4096;
 // Bytes of our own packets kept while the lobby does not take them.
 inline constexpr size_t kLobbyOutboxLimitBytes = 1u << 20;
 
+// What the player is told about the link.
+enum class LinkNotice : uint8_t { kStalled, kAnswers, kBroken, kBack, kLost };
+inline constexpr int kLinkNoticeCount = 5;
+
 struct LobbyLink {
     LobbyMode mode = LobbyMode::kAlone;
     platform::LobbySocket socket;
@@ -56,6 +60,8 @@ struct LobbyLink {
     uint32_t nextConnectMs = 0;        // kReconnecting: when to try again
     std::string lostReason;            // kLost: why, for the player and standard error
     std::vector<std::string> notices;  // what the player was told about the link, oldest first
+    // The notices in the player's language (code-page text); empty ones are told in English.
+    std::string noticeTexts[kLinkNoticeCount];
 
     uint32_t droppedMalformed = 0;  // packets too short for their header, length or type
     uint32_t droppedUnknown = 0;    // packets of a type the client does not handle

@@ -15,7 +15,7 @@ void StartReconnecting(LobbyLink& link) {
     link.nextConnectMs = link.nowMs;
     link.awaitingAnswer = false;
     link.stallReported = false;
-    PostLinkNotice(link, kNoticeLobbyBroken);
+    PostLinkNotice(link, LinkNotice::kBroken);
 }
 
 void TryReconnecting(LobbyLink& link) {
@@ -33,7 +33,7 @@ void TryReconnecting(LobbyLink& link) {
     }
     link.socket = std::move(socket);
     link.mode = LobbyMode::kConnected;
-    PostLinkNotice(link, kNoticeLobbyBack);
+    PostLinkNotice(link, LinkNotice::kBack);
     if (!link.outbox.empty()) {
         AwaitLobbyAnswer(link);
     }
@@ -50,14 +50,24 @@ void WatchAnswers(LobbyLink& link) {
                   "the lobby has not answered for " + std::to_string(kLobbyGiveUpMs / 1000) + " seconds");
     } else if (waited >= kLobbyStallNoticeMs && !link.stallReported) {
         link.stallReported = true;
-        PostLinkNotice(link, kNoticeLobbyStalled);
+        PostLinkNotice(link, LinkNotice::kStalled);
     }
 }
 
 }  // namespace
 
-void PostLinkNotice(LobbyLink& link, const std::string& text) {
-    std::fprintf(stderr, "Brightlea: %s\n", text.c_str());
+void PostLinkNotice(LobbyLink& link, LinkNotice notice, const std::string& detail) {
+    static constexpr const char* kEnglish[kLinkNoticeCount] = {
+        kNoticeLobbyStalled, kNoticeLobbyAnswers, kNoticeLobbyBroken, kNoticeLobbyBack, kNoticeLobbyLost};
+    const int index = static_cast<int>(notice);
+    const char* english = kEnglish[index];
+    if (detail.empty()) {
+        std::fprintf(stderr, "Brightlea: %s\n", english);
+    } else {
+        std::fprintf(stderr, "Brightlea: %s (%s)\n", english, detail.c_str());
+    }
+    const std::string& own = link.noticeTexts[index];
+    const std::string text = own.empty() ? english : own;
     link.notices.push_back(text);
     std::vector<uint8_t> payload(4 + text.size() + 2, 0);
     payload[0] = static_cast<uint8_t>(kMsgSystemText);
@@ -76,7 +86,7 @@ void LoseLobby(LobbyLink& link, const std::string& reason) {
     link.socket.Close();
     link.outbox.clear();
     link.outboxBytes = 0;
-    PostLinkNotice(link, "The game ends: " + reason + ".");
+    PostLinkNotice(link, LinkNotice::kLost, reason);
 }
 
 void AwaitLobbyAnswer(LobbyLink& link) {
@@ -90,7 +100,7 @@ void LobbyAnswered(LobbyLink& link) {
     link.awaitingAnswer = false;
     if (link.stallReported) {
         link.stallReported = false;
-        PostLinkNotice(link, kNoticeLobbyAnswers);
+        PostLinkNotice(link, LinkNotice::kAnswers);
     }
 }
 

@@ -21,19 +21,22 @@ inline constexpr uint32_t kLobbyReconnectForMs = 30000;
 // How long the game waits at its end for the lobby to take its last packets.
 inline constexpr int kLobbyFinishMs = 2000;
 
-// The texts the player is shown (as system lines) and standard error gets.
+// The notices in English: what standard error always gets, and the player when his language's
+// texts lack them.
 inline constexpr const char* kNoticeLobbyStalled = "The lobby is not answering; waiting for it.";
 inline constexpr const char* kNoticeLobbyAnswers = "The lobby is answering again.";
 inline constexpr const char* kNoticeLobbyBroken = "The connection to the lobby broke; connecting again.";
 inline constexpr const char* kNoticeLobbyBack = "Connected to the lobby again.";
+inline constexpr const char* kNoticeLobbyLost = "The link to the lobby is lost: the game ends.";
 
 // Sends the outbox on, notices a lobby that stopped answering or went away, and connects again.
 // Called often (every pass of the main loop).
 void ServiceLobbyLink(LobbyLink& link, uint32_t nowMs);
 
-// Tells the player something about the link: a system line (a type-82 packet from nobody, shown by
-// the chat path like the lobby's own system lines) and the same text on standard error.
-void PostLinkNotice(LobbyLink& link, const std::string& text);
+// Tells the player something about the link: a system line in his language (a type-82 packet from
+// nobody, shown by the chat path like the lobby's own system lines), and standard error in English
+// with the detail, if any.
+void PostLinkNotice(LobbyLink& link, LinkNotice notice, const std::string& detail = "");
 
 // The lobby is gone for good: the link drops everything and remembers why.
 void LoseLobby(LobbyLink& link, const std::string& reason);

@@ -1,6 +1,7 @@
 #include "game/shell/steps/config_steps.h"
 
 #include "game/shell/client.h"
+#include "game/shell/launch/game_strings.h"
 #include "game/shell/launch/language.h"
 #include "game/shell/launch/launch_files.h"
 #include "game/shell/launch/launch_loader.h"
@@ -20,6 +21,9 @@ int ReadLaunchConfig(Client& client) {
         SetLobbyIdentity(client.lobby, match.observerName, true);
     } else if (match.localSlot >= 0 && match.localSlot < kPlayerSlots) {
         SetLobbyIdentity(client.lobby, config.players[match.localSlot].name, false);
+    }
+    for (int i = 0; i < kLinkNoticeCount; ++i) {
+        client.lobby.noticeTexts[i] = config.strings.text[kStringLobbyStalled + i];
     }
     return 0;
 }

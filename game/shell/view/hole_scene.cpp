@@ -1,16 +1,23 @@
 // The hole as the client shows it: settings, models, textures and terrain, and the course view.
 #include "game/shell/view/hole_scene.h"
 
+#include <cstdio>
 #include <string>
 
 #include "game/course/scene_renderer.h"
 #include "game/shell/client.h"
+#include "game/shell/launch/game_strings.h"
 #include "game/shell/launch/launch_files.h"
 #include "game/shell/launch/launch_loader.h"
 #include "game/shell/launch/text_lines.h"
-#include "platform/message_box.h"
 
 namespace shell {
+
+namespace {
+
+constexpr const char* kHoleUnloadableEnglish = "This hole cannot be loaded: the game ends.";
+
+}  // namespace
 
 void LoadHoleSettings(Client& client) {
     LaunchConfig& config = client.config;
@@ -28,8 +35,11 @@ void LoadHoleGeometry(Client& client) {
     std::string error;
     if (!course::LoadHole(client.hole, *client.display.device, client.config.match.courseCode,
                           client.match.currentHole, error)) {
-        // A hole that cannot be drawn cannot be played: say why and end the game.
-        platform::ShowErrorBox("Error", error.c_str());
+        // A hole that cannot be drawn cannot be played: say so in the player's language (what is
+        // wrong with which file goes to standard error) and end the game.
+        std::fprintf(stderr, "Brightlea: %s\n", error.c_str());
+        const char* text = client.config.strings.text[kStringHoleUnloadable];
+        PlayerErrorBox(client.config)(text[0] != '\0' ? text : kHoleUnloadableEnglish);
         EndGame(client);
         client.shell.exitCode = 1;
         return;
