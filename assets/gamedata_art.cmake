@@ -38,6 +38,19 @@ gamedata_output(Image/Icon.png)
 foreach(name Main_start Main_00 Main_01 Main_02 MenuBack)
   gamedata_picture(art/image/${name}.svg Image/${name}.fni --speed 8)
 endforeach()
+# The loading pictures say "Loading..." in the words of each other language in its own folder,
+# where the game looks first.
+foreach(name Main_start Main_00 Main_01 Main_02)
+  foreach(language KOR JPN)
+    add_custom_command(OUTPUT ${gamedata}/Image/${language}/${name}.fni
+      COMMAND ${tool_env} $<TARGET_FILE:fni> encode ${src}/art/image/${name}.svg
+              ${gamedata}/Image/${language}/${name}.fni --speed 8
+              --words ${src}/art/hud/words.json --language ${language}
+      DEPENDS fni ${src}/art/image/${name}.svg ${src}/art/hud/words.json
+      COMMENT "Picture Image/${language}/${name}.fni" VERBATIM)
+    gamedata_output(Image/${language}/${name}.fni)
+  endforeach()
+endforeach()
 foreach(number 00 01 02)
   gamedata_picture(art/image/Mouse${number}.svg Image/Mouse${number}.fni --dither 0)
 endforeach()
@@ -46,7 +59,7 @@ endforeach()
 # control buttons, the shot button and its 121 gauge frames, wind, level badges, the club pop-up,
 # markers, lie sheet, spin steps, impact animations, the beginner guides of every language and
 # the scoreboard header.
-set(hud_art_sources ${src}/art/hud/buttons.json ${src}/art/hud/guides.json)
+set(hud_art_sources ${src}/art/hud/buttons.json ${src}/art/hud/guides.json ${src}/art/hud/words.json)
 file(GLOB hud_icons CONFIGURE_DEPENDS ${src}/art/hud/icons/*.svg)
 set(hud_pictures
   BClose BGive BGiveOn BGolfOn BGolfOnU BGolfOf BGolfOfU BGridOn BGridOnU BGridOf BGridOfU
@@ -78,6 +91,17 @@ endforeach()
 foreach(language ENG KOR JPN)
   foreach(guide 0 1 2)
     list(APPEND hud_pictures ${language}/BeginerGuide${guide})
+  endforeach()
+endforeach()
+# The pictures with words again in each other language's folder, where the game looks first.
+set(worded_pictures BGive BGiveOn BSpinFalse BSpinFalseOver BSpinTrue BSpinTrueOver BChat BChatD
+  BClub BClubOn BShot BShotOn AWind NoWind BClubBk)
+foreach(step 0 1 2 3 4)
+  list(APPEND worded_pictures BAngleStep${step} BCurveStep${step})
+endforeach()
+foreach(language KOR JPN)
+  foreach(picture ${worded_pictures})
+    list(APPEND hud_pictures ${language}/${picture})
   endforeach()
 endforeach()
 list(TRANSFORM hud_pictures PREPEND ${gamedata}/Image/ OUTPUT_VARIABLE hud_outputs)

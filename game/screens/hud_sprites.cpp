@@ -81,6 +81,18 @@ void LoadOne(present::FniImage& image, const std::string& path, bool compressed)
     }
 }
 
+// A picture that may carry words: the copy in the language's own folder when there is one, else
+// the one every language shares.
+void LoadInLanguage(present::FniImage& image, const std::string& dir, const std::string& language,
+                    const std::string& name, bool compressed) {
+    present::FreeFni(image);
+    if (!language.empty() &&
+        present::LoadFni(image, Join(Join(dir, language), name).c_str(), compressed) == 0) {
+        return;
+    }
+    LoadOne(image, Join(dir, name), compressed);
+}
+
 }  // namespace
 
 const char* HudPictureName(HudPicture picture, bool championship) {
@@ -112,8 +124,9 @@ void LoadHudSprites(HudSprites& sprites, const std::string& gameDir, const std::
     char name[64];
     for (int i = 0; i < kHudPictureCount; ++i) {
         const auto picture = static_cast<HudPicture>(i);
-        LoadOne(sprites.pictures[i], Join(image, HudPictureName(picture, championship)) + ".fni",
-                HudPictureCompressed(picture));
+        LoadInLanguage(sprites.pictures[i], image, language,
+                       std::string(HudPictureName(picture, championship)) + ".fni",
+                       HudPictureCompressed(picture));
     }
     for (int frame = 0; frame < kGaugeFrames; ++frame) {
         std::snprintf(name, sizeof name, "Shot/AShot%03d.fni", frame);
@@ -129,9 +142,9 @@ void LoadHudSprites(HudSprites& sprites, const std::string& gameDir, const std::
     }
     for (int step = 0; step < kSpinSteps; ++step) {
         std::snprintf(name, sizeof name, "BAngleStep%d.fni", step);
-        LoadOne(sprites.backspinSteps[step], Join(image, name), true);
+        LoadInLanguage(sprites.backspinSteps[step], image, language, name, true);
         std::snprintf(name, sizeof name, "BCurveStep%d.fni", step);
-        LoadOne(sprites.sidespinSteps[step], Join(image, name), true);
+        LoadInLanguage(sprites.sidespinSteps[step], image, language, name, true);
     }
     for (int guide = 0; guide < kGuides; ++guide) {
         std::snprintf(name, sizeof name, "BeginerGuide%d.fni", guide);

@@ -100,7 +100,8 @@ inline const present::FniImage& Picture(const HudSprites& sprites, HudPicture pi
     return sprites.pictures[static_cast<int>(picture)];
 }
 
-// Loads everything but the golfers (from gameDir/Image and its language folder).
+// Loads everything but the golfers from gameDir/Image: the guides from its language folder, and
+// the pictures with words (buttons, wind, spin steps) from there when the language has its own.
 void LoadHudSprites(HudSprites& sprites, const std::string& gameDir, const std::string& language,
                     bool championship);
 // The five Small sprites of a (gender, character) set, once however many players use it.

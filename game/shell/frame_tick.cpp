@@ -35,7 +35,7 @@ void FullRedraw(Client& client) {
         case GameState::StartupShown:
         case GameState::LoadHoleShown:
             screens::ShowLoadingScreen(client.display, client.rand, IsFirstHoleOfMatch(client),
-                                       client.clock.NowMs());
+                                       client.clock.NowMs(), client.config.options.language);
             break;
         case GameState::Playing:
             RedrawPlayScreen(client);

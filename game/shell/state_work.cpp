@@ -24,7 +24,8 @@ constexpr uint32_t kScoreboardMs = 5000;
 constexpr uint32_t kNoticeColor = 0xFFFF00;
 
 void ShowLoadingPicture(Client& client, bool firstHole) {
-    screens::ShowLoadingScreen(client.display, client.rand, firstHole, client.clock.NowMs());
+    screens::ShowLoadingScreen(client.display, client.rand, firstHole, client.clock.NowMs(),
+                               client.config.options.language);
 }
 
 void RunStartup(Client& client) {

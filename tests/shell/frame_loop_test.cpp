@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -91,6 +92,23 @@ TEST_F(FrameLoop, StartsWithTheLoadingPictureAndWaitsAfterTheHoleLoads) {
     EXPECT_EQ(Screen(10, 7), 0x000000u);  // the rest of the loading screen is black
     Tick();
     EXPECT_EQ(client_->shell.gameState, GameState::Waiting);
+}
+
+// A language with loading pictures of its own (their words in it) shows them; another, the shared.
+TEST_F(FrameLoop, TheLoadingPictureIsTheLanguagesOwnWhenItHasOne) {
+    WritePicture("Main_start.fni", 10, 8, 1);
+    std::filesystem::create_directories(dir_ / "Image" / "KOR");
+    WritePicture("KOR/Main_start.fni", 10, 8, 2);
+    std::strcpy(client_->config.options.language, "KOR");
+    Start();
+    Tick();
+    EXPECT_EQ(Screen(0, 0), 0x00FF00u);
+    std::strcpy(client_->config.options.language, "JPN");
+    shell::FullRedraw(*client_);
+    EXPECT_EQ(Back(0, 0), 0x00FF00u) << "a full redraw in LoadHole draws nothing";
+    Enter(GameState::LoadHoleShown);
+    shell::FullRedraw(*client_);
+    EXPECT_EQ(Back(0, 0), 0xFF0000u);
 }
 
 TEST_F(FrameLoop, HoleIsLoadedAndPreparedAndAMissingHoleEndsTheGame) {

@@ -307,7 +307,7 @@ TEST_F(MatchFlow, TheNextHolesLoadingPictureCarriesNothingOfTheLastHole) {
     present::Display loading;
     ASSERT_EQ(present::InitDisplay(loading, nullptr, 0), 0);
     core::Rand15 rand;
-    screens::ShowLoadingScreen(loading, rand, false, C(0).clock.NowMs());
+    screens::ShowLoadingScreen(loading, rand, false, C(0).clock.NowMs(), "ENG");
     const std::vector<uint32_t> picture = BackBufferPixels(*loading.backBuffer);
     present::ReleaseDisplay(loading);
     EXPECT_NE(BackBufferPixels(*C(0).display.primarySurface), board);

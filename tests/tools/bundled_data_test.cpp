@@ -90,6 +90,29 @@ TEST_F(BundledData, PicturesHaveTheSizesTheScreensUse) {
     }
 }
 
+// Korean and Japanese players get the pictures with words in their own words: each has its copy in
+// the language's folder, of the shared picture's size and drawn differently.
+TEST_F(BundledData, PicturesWithWordsHaveTheirOwnInEveryLanguage) {
+    const char* const worded[] = {"BShot",   "BShotOn",     "BClub",       "BClubOn",    "BChat",  "BChatD",
+                                  "BGive",   "BGiveOn",     "BSpinFalse",  "BSpinTrue",  "AWind",  "NoWind",
+                                  "BClubBk", "BAngleStep2", "BCurveStep2", "Main_start", "Main_01"};
+    for (const char* language : {"KOR", "JPN"}) {
+        for (const char* name : worded) {
+            const std::string file = std::string(name) + ".fni";
+            present::FniImage shared;
+            present::FniImage own;
+            ASSERT_EQ(present::LoadFni(shared, (kData / "Image" / file).string().c_str(), false), 0) << name;
+            ASSERT_EQ(present::LoadFni(own, (kData / "Image" / language / file).string().c_str(), false), 0)
+                << language << " " << name;
+            EXPECT_EQ(own.width, shared.width) << language << " " << name;
+            EXPECT_EQ(own.height, shared.height) << language << " " << name;
+            EXPECT_NE(own.pixels, shared.pixels) << language << " " << name << " says the English words";
+            present::FreeFni(shared);
+            present::FreeFni(own);
+        }
+    }
+}
+
 TEST_F(BundledData, TheWindowIconIsDrawnOnATransparentGround) {
     int width = 0;
     int height = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/shell/launch/launch_config.h"
 #include "tools/toolkit/data_files.h"
 
 namespace {
@@ -17,7 +18,7 @@ tools::SourceFile Source(const std::vector<std::string>& lines) {
 
 std::vector<std::string> CompleteGameStrings() {
     std::vector<std::string> lines;
-    for (int i = 0; i < 42; ++i) {
+    for (int i = 0; i < shell::kGameStringCount; ++i) {
         if (i == 19 || i == 25) {
             continue;
         }
@@ -41,7 +42,7 @@ TEST(GameStrings, LinesAreWrittenWithFourDigitIndices) {
     std::string error;
     ASSERT_TRUE(tools::BuildGameStrings(Source(CompleteGameStrings()), "ENG", out, error)) << error;
     EXPECT_EQ(out.substr(0, 10), "0000 text\n");
-    EXPECT_NE(out.find("\n0041 text\n"), std::string::npos);
+    EXPECT_NE(out.find("\n0041 text\n0042 text\n"), std::string::npos);  // the game's own lines follow
     EXPECT_EQ(out.find("0019"), std::string::npos);
 }
 

@@ -1,10 +1,14 @@
 // fni encode INPUT.svg|INPUT.png OUTPUT.fni [--size WxH] [--dither 0..1] [--speed 1..10] [--shade 0..1]
 //            [--for-16bit 1] [--tileable both|across|down] [--clear-border 1] [--preview OUT.png]
+//            [--words WORDS.json --language LANGUAGE]
+//   --words: the texts of an SVG's text elements are put in the language's words first
 // fni decode INPUT.fni OUTPUT.png
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+
+#include <nlohmann/json.hpp>
 
 #include "game/present/fni_image.h"
 #include "tools/toolkit/fni_encoder.h"
@@ -21,6 +25,7 @@ int Usage() {
         stderr,
         "usage: fni encode INPUT.svg|INPUT.png OUTPUT.fni [--size WxH] [--dither D] [--speed S] "
         "[--shade F] [--for-16bit 1] [--tileable both|across|down] [--clear-border 1] [--preview OUT.png]\n"
+        "       [--words WORDS.json --language LANGUAGE]\n"
         "       fni decode INPUT.fni OUTPUT.png\n");
     return 2;
 }
@@ -28,6 +33,32 @@ int Usage() {
 int Fail(const std::string& message) {
     std::fprintf(stderr, "fni: %s\n", message.c_str());
     return 1;
+}
+
+// The SVG document with every text element whose whole text is a word of the word file
+// (assets/art/hud/words.json) holding that word in the language instead.
+bool WordedSvg(const std::string& input, const std::string& wordsPath, const std::string& language,
+               std::string& svg, std::string& error) {
+    std::string wordsText;
+    if (!tools::ReadTextFile(input, svg, error) || !tools::ReadTextFile(wordsPath, wordsText, error)) {
+        return false;
+    }
+    const nlohmann::json words = nlohmann::json::parse(wordsText, nullptr, false);
+    if (words.is_discarded() || !words.contains("words") || !words.at("words").is_object()) {
+        error = wordsPath + ": not a word file";
+        return false;
+    }
+    for (const auto& [english, byLanguage] : words.at("words").items()) {
+        if (!byLanguage.is_object() || !byLanguage.contains(language)) {
+            continue;
+        }
+        const std::string from = ">" + english + "</text>";
+        const std::string to = ">" + byLanguage.at(language).get<std::string>() + "</text>";
+        for (size_t at = svg.find(from); at != std::string::npos; at = svg.find(from, at + to.size())) {
+            svg.replace(at, from.size(), to);
+        }
+    }
+    return true;
 }
 
 bool EndsWith(std::string_view text, std::string_view suffix) {
@@ -47,6 +78,8 @@ int Encode(int argc, char** argv) {
     bool for16Bit = false;
     std::string_view tileable;
     bool clearBorder = false;
+    std::string wordsPath;
+    std::string language;
     tools::QuantizeOptions options;
     for (int i = 4; i + 1 < argc; i += 2) {
         const std::string_view flag = argv[i];
@@ -74,14 +107,28 @@ int Encode(int argc, char** argv) {
             for16Bit = std::string_view(argv[i + 1]) == "1";
         } else if (flag == "--speed") {
             options.speed = std::atoi(argv[i + 1]);
+        } else if (flag == "--words") {
+            wordsPath = argv[i + 1];
+        } else if (flag == "--language") {
+            language = argv[i + 1];
         } else {
             return Usage();
         }
     }
+    if (wordsPath.empty() != language.empty() || (!wordsPath.empty() && !EndsWith(input, ".svg"))) {
+        return Fail("--words and --language go together, with an SVG picture");
+    }
     tools::RgbaImage image;
     std::string error;
-    const bool read = EndsWith(input, ".svg") ? tools::RenderSvg(input, width, height, image, error)
-                                              : tools::ReadPng(input, image, error);
+    std::string svg;
+    bool read = false;
+    if (!wordsPath.empty()) {
+        read = WordedSvg(input, wordsPath, language, svg, error) &&
+               tools::RenderSvgText(svg, input, width, height, image, error);
+    } else {
+        read = EndsWith(input, ".svg") ? tools::RenderSvg(input, width, height, image, error)
+                                       : tools::ReadPng(input, image, error);
+    }
     if (!read) {
         return Fail(error);
     }

@@ -62,10 +62,12 @@ std::string Label(const std::string& text, double cx, double y, double size, con
 
 namespace {
 
-std::string ButtonSvg(const nlohmann::json& recipe, const ButtonLook& look, const std::string& icon) {
+std::string ButtonSvg(const nlohmann::json& recipe, const ButtonLook& look, const std::string& icon,
+                      const Wording& wording) {
     const int width = recipe.at("size").at(0);
     const int height = recipe.at("size").at(1);
-    const std::string label = recipe.value("label", "");
+    const std::string label = wording.Word(recipe.value("label", ""));
+    const char* family = wording.family.c_str();
     const double turn = recipe.value("turn", 0.0);
     std::string body = ButtonFace(look, 0, 0, width, height, "face");
     const double pad = height >= 24 ? 3.0 : 1.5;
@@ -74,14 +76,13 @@ std::string ButtonSvg(const nlohmann::json& recipe, const ButtonLook& look, cons
         const double size = std::min<double>(width, height) - 2 * pad;
         body += PlaceIcon(icon, (width - size) / 2, (height - size) / 2, size, turn);
     } else if (icon.empty() || height < 20) {
-        body += Label(label, width / 2.0, height * 0.5 + height * 0.28, height * 0.7, look.text);
+        const double size = std::min(height * 0.7, (width - 2) / LabelWidth(label, 1.0));
+        body += Label(label, width / 2.0, height * 0.5 + size * 0.4, size, look.text, family);
     } else {
         body += PlaceIcon(icon, pad + 1, pad, iconSize, turn);
         const double textLeft = pad + iconSize;
-        // Bold capitals are about 0.72 of the font size wide.
-        const double size =
-            std::min(height * 0.46, (width - textLeft - 3) / (0.72 * static_cast<double>(label.size())));
-        body += Label(label, (textLeft + width) / 2.0, height * 0.5 + size * 0.36, size, look.text);
+        const double size = std::min(height * 0.46, (width - textLeft - 3) / LabelWidth(label, 1.0));
+        body += Label(label, (textLeft + width) / 2.0, height * 0.5 + size * 0.36, size, look.text, family);
     }
     return SvgDocument(width, height, body);
 }
@@ -89,7 +90,7 @@ std::string ButtonSvg(const nlohmann::json& recipe, const ButtonLook& look, cons
 }  // namespace
 
 bool MakeButtons(const std::string& recipePath, const std::string& iconDir, const std::string& outDir,
-                 std::string& error) {
+                 const Wording& wording, std::string& error) {
     std::string text;
     if (!tools::ReadTextFile(recipePath, text, error)) {
         return false;
@@ -106,12 +107,16 @@ bool MakeButtons(const std::string& recipePath, const std::string& iconDir, cons
             error = recipePath + ": button " + name + " needs a name, a known look and a size";
             return false;
         }
+        if (!wording.English() && !recipe.contains("label")) {
+            continue;  // a picture without words serves every language
+        }
         std::string icon;
         const std::string iconName = recipe.value("icon", "");
         if (!iconName.empty() && !tools::ReadTextFile(iconDir + "/" + iconName + ".svg", icon, error)) {
             return false;
         }
-        if (!WriteSvgPicture(ButtonSvg(recipe, *look, icon), outDir + "/" + name + ".fni", 0, 0, error)) {
+        if (!WriteSvgPicture(ButtonSvg(recipe, *look, icon, wording), outDir + "/" + name + ".fni", 0, 0,
+                             error)) {
             return false;
         }
     }

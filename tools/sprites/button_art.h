@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "tools/sprites/wording.h"
+
 namespace sprites {
 
 struct ButtonLook {
@@ -27,8 +29,10 @@ std::string PlaceIcon(const std::string& fragment, double x, double y, double si
 std::string Label(const std::string& text, double cx, double y, double size, const char* colour,
                   const char* family = "Liberation Sans");
 
-// Every button of the recipe file (assets/art/hud/buttons.json) into outDir. Returns false and fills error.
+// Every button of the recipe file (assets/art/hud/buttons.json) into outDir, labelled in the
+// wording's language; for a language other than English only the labelled ones. Returns false and
+// fills error.
 bool MakeButtons(const std::string& recipePath, const std::string& iconDir, const std::string& outDir,
-                 std::string& error);
+                 const Wording& wording, std::string& error);
 
 }  // namespace sprites

@@ -68,7 +68,7 @@ std::string GaugeColour(double u) {
     return Format("#%02x%02x30", std::min(red, 255), std::min(green, 255));
 }
 
-std::string ShotBall(bool lit) {
+std::string ShotBall(bool lit, const Wording& wording) {
     const double cx = kGaugeCentreX;
     const double cy = kGaugeCentreY;
     std::string body = Format(
@@ -88,19 +88,25 @@ std::string ShotBall(bool lit) {
     for (const auto& d : dimples) {
         body += Format("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"2.2\" fill=\"#b8c4d8\"/>", cx + d[0], cy + d[1]);
     }
-    body += Label("SHOT", cx, cy + 5, 14, lit ? "#b83a00" : "#173b8c");
+    const std::string word = wording.Word("SHOT");
+    const double size = std::min(14.0, 44.0 / LabelWidth(word, 1.0));
+    body += Label(word, cx, cy + 5 - (14.0 - size) * 0.36, size, lit ? "#b83a00" : "#173b8c",
+                  wording.family.c_str());
     return body;
 }
 
 }  // namespace
 
-bool MakeGauge(const std::string& outDir, std::string& error) {
+bool MakeGauge(const std::string& outDir, const Wording& wording, std::string& error) {
     for (const bool lit : {false, true}) {
-        const std::string body = GaugeTrack() + GaugeMarks() + ShotBall(lit);
+        const std::string body = GaugeTrack() + GaugeMarks() + ShotBall(lit, wording);
         if (!WriteSvgPicture(SvgDocument(kShotWidth, kShotHeight, body),
                              outDir + (lit ? "/BShotOn.fni" : "/BShot.fni"), 0, 0, error)) {
             return false;
         }
+    }
+    if (!wording.English()) {
+        return true;  // the gauge frames carry no words
     }
     for (int frame = 0; frame <= 120; ++frame) {
         std::string body = GaugeTrack();
@@ -129,7 +135,7 @@ namespace {
 // the strength column. The arrow lies on the ground seen from behind the ball, where up the
 // picture is away from the player: row 0 points to the right, each further row 22.5 degrees
 // anticlockwise, so row 4 points away and row 12 at the player.
-std::string WindCell(int column, int row, double ox, double oy) {
+std::string WindCell(int column, int row, double ox, double oy, const Wording& wording) {
     static const char* colours[5] = {"#7fe36a", "#c8ec4a", "#ffd23a", "#ff8a2a", "#ff3a2a"};
     const double cx = ox + 50;
     const double cy = oy + 38;
@@ -164,19 +170,20 @@ std::string WindCell(int column, int row, double ox, double oy) {
                        ox + 68 + bar * 6.5, oy + 71 - (3 + 2 * bar), 3 + 2 * bar, colours[column]);
     }
     body += Format(
-        "<text x=\"%.1f\" y=\"%.1f\" font-family=\"Liberation Sans\" font-weight=\"bold\" font-size=\"11\" "
-        "fill=\"#f6fbf6\">WIND</text>",
-        ox + 9, oy + 71);
+                "<text x=\"%.1f\" y=\"%.1f\" font-family=\"%s\" font-weight=\"bold\" font-size=\"11\" "
+                "fill=\"#f6fbf6\">",
+                ox + 9, oy + 71, wording.family.c_str()) +
+            EscapeXml(wording.Word("WIND")) + "</text>";
     return body;
 }
 
 }  // namespace
 
-bool MakeWind(const std::string& outDir, std::string& error) {
+bool MakeWind(const std::string& outDir, const Wording& wording, std::string& error) {
     std::string sheet;
     for (int row = 0; row < 16; ++row) {
         for (int column = 0; column < 5; ++column) {
-            sheet += WindCell(column, row, 100.0 * column, 80.0 * row);
+            sheet += WindCell(column, row, 100.0 * column, 80.0 * row, wording);
         }
     }
     if (!WriteSvgPicture(SvgDocument(500, 1280, sheet), outDir + "/AWind.fni", 0, 0, error)) {
@@ -188,7 +195,7 @@ bool MakeWind(const std::string& outDir, std::string& error) {
         "<ellipse cx=\"50\" cy=\"38\" rx=\"38\" ry=\"22\" fill=\"#1f3a8a\" stroke=\"#8fb0ff\" "
         "stroke-width=\"1.2\"/><circle cx=\"50\" cy=\"38\" r=\"5\" fill=\"#7fe36a\"/>",
         kHudNavy, kHudGold);
-    calm += Label("CALM", 50, 72, 12, "#f6fbf6");
+    calm += Label(wording.Word("CALM"), 50, 72, 12, "#f6fbf6", wording.family.c_str());
     return WriteSvgPicture(SvgDocument(100, 80, calm), outDir + "/NoWind.fni", 0, 0, error);
 }
 
@@ -275,20 +282,23 @@ std::string PopupPanel(double scale) {
 
 }  // namespace
 
-bool MakeClubArt(const std::string& outDir, std::string& error) {
+bool MakeClubArt(const std::string& outDir, const Wording& wording, std::string& error) {
     std::string panel = PopupPanel(1.0);
     // The hovered club's names are centred 100 pixels in, on lines 5 and 23 from the top: their
     // plate spans the longest of them ("Wood 1 (245 yard)") above the first chips.
     panel +=
         "<rect x=\"14\" y=\"3\" width=\"172\" height=\"36\" rx=\"6\" fill=\"#101c42\" stroke=\"#4d738e\"/>";
     panel += "<path d=\"M126 44 V194\" stroke=\"#4d738e\" stroke-width=\"1.5\"/>";
-    panel += Label("CLUBS", 66, 190, 12, "#efb45c");
+    panel += Label(wording.Word("CLUBS"), 66, 190, 12, "#efb45c", wording.family.c_str());
     for (int club = 0; club < 14; ++club) {
         panel += ClubChip(club, 0, false);
     }
     if (!WriteSvgPicture(SvgDocument(kPopupWidth, kPopupHeight, panel), outDir + "/BClubBk.fni", 0, 0,
                          error)) {
         return false;
+    }
+    if (!wording.English()) {
+        return true;  // the club chips carry the club table's codes, the same in every language
     }
     for (int club = 0; club < 14; ++club) {
         const std::string body = ClubChip(club, kIconWidth - kPopupWidth, true);

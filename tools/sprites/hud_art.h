@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "tools/sprites/wording.h"
+
 namespace sprites {
 
 // Geometry of the gauge arc inside the shot button picture (shared with the game's hint mark).
@@ -19,12 +21,15 @@ inline constexpr double kHudPi = 3.14159265358979;
 inline constexpr const char* kHudNavy = "#131c46";
 inline constexpr const char* kHudGold = "#efb45c";
 
-bool MakeGauge(const std::string& outDir, std::string& error);
-bool MakeWind(const std::string& outDir, std::string& error);
+// The series with words take the wording of one language; for a language other than English they
+// write only their worded pictures (the shot button, the wind, the club pop-up's panel, the spin
+// step displays).
+bool MakeGauge(const std::string& outDir, const Wording& wording, std::string& error);
+bool MakeWind(const std::string& outDir, const Wording& wording, std::string& error);
 bool MakeLevelBadges(const std::string& outDir, std::string& error);
-bool MakeClubArt(const std::string& outDir, std::string& error);
+bool MakeClubArt(const std::string& outDir, const Wording& wording, std::string& error);
 bool MakeMarkers(const std::string& outDir, std::string& error);
-bool MakeSpinSteps(const std::string& outDir, std::string& error);
+bool MakeSpinSteps(const std::string& outDir, const Wording& wording, std::string& error);
 bool MakeEffects(const std::string& outDir, std::string& error);
 
 }  // namespace sprites

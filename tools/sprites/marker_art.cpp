@@ -163,14 +163,15 @@ bool MakeMarkers(const std::string& outDir, std::string& error) {
 }
 
 // The spin step displays: five pips, the chosen step lit, 2 being no spin.
-bool MakeSpinSteps(const std::string& outDir, std::string& error) {
+bool MakeSpinSteps(const std::string& outDir, const Wording& wording, std::string& error) {
     for (const bool curve : {false, true}) {
         for (int step = 0; step < 5; ++step) {
             std::string body = Format(
                 "<rect x=\"0.5\" y=\"0.5\" width=\"75\" height=\"17\" rx=\"8\" fill=\"%s\" "
                 "stroke=\"%s\"/>",
                 kHudNavy, kHudGold);
-            body += Label(curve ? "CURVE" : "SPIN", 17, 13, 9, "#f6fbf6");
+            body +=
+                Label(wording.Word(curve ? "CURVE" : "SPIN"), 17, 13, 9, "#f6fbf6", wording.family.c_str());
             for (int pip = 0; pip < 5; ++pip) {
                 const bool lit = pip == step;
                 const char* colour = lit ? (pip == 2 ? "#7fe36a" : "#ffd23a") : "#3a4a7a";

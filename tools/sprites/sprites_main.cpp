@@ -7,12 +7,14 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tools/sprites/board_art.h"
 #include "tools/sprites/button_art.h"
 #include "tools/sprites/golfer_art.h"
 #include "tools/sprites/guide_art.h"
 #include "tools/sprites/hud_art.h"
+#include "tools/sprites/wording.h"
 
 namespace {
 
@@ -23,14 +25,25 @@ int Usage() {
     return 2;
 }
 
+// The pictures with words, once per language (English into the image folder itself).
+bool WordedPictures(const std::string& art, const std::string& out, const sprites::Wording& wording,
+                    std::string& error) {
+    const std::string folder = wording.Folder(out);
+    return sprites::MakeButtons(art + "/buttons.json", art + "/icons", folder, wording, error) &&
+           sprites::MakeGauge(folder, wording, error) && sprites::MakeWind(folder, wording, error) &&
+           sprites::MakeClubArt(folder, wording, error) && sprites::MakeSpinSteps(folder, wording, error);
+}
+
 int Hud(const std::string& art, const std::string& out) {
     std::string error;
-    const bool made = sprites::MakeButtons(art + "/buttons.json", art + "/icons", out, error) &&
-                      sprites::MakeGauge(out, error) && sprites::MakeWind(out, error) &&
-                      sprites::MakeLevelBadges(out, error) && sprites::MakeClubArt(out, error) &&
-                      sprites::MakeMarkers(out, error) && sprites::MakeSpinSteps(out, error) &&
-                      sprites::MakeEffects(out, error) && sprites::MakeScoreHeader(out, error) &&
-                      sprites::MakeGuides(art + "/guides.json", out, error);
+    std::vector<sprites::Wording> wordings;
+    bool made = sprites::LoadWordings(art + "/words.json", art + "/guides.json", wordings, error);
+    for (size_t i = 0; made && i < wordings.size(); ++i) {
+        made = WordedPictures(art, out, wordings[i], error);
+    }
+    made = made && sprites::MakeLevelBadges(out, error) && sprites::MakeMarkers(out, error) &&
+           sprites::MakeEffects(out, error) && sprites::MakeScoreHeader(out, error) &&
+           sprites::MakeGuides(art + "/guides.json", out, error);
     if (!made) {
         std::fprintf(stderr, "sprites: %s\n", error.c_str());
         return 1;
