@@ -69,7 +69,8 @@ int WaitForRemotePlayers(const RavelinOptions& options, std::chrono::steady_cloc
     std::cout << HostingJson(host.Port(), config.code) << std::endl;
     Log("hosting on port " + std::to_string(host.Port()) + " with join code " + config.code + ": " +
         HowToJoin(config, host.Port()));
-    while (!host.AllPlayersSeated()) {
+    std::string commands;
+    for (bool ready = false; !ready;) {
         PrintHostMessages(host);
         if (platform::StopSignalCount() > 0) {
             error = "stopped before every remote player had joined";
@@ -80,10 +81,27 @@ int WaitForRemotePlayers(const RavelinOptions& options, std::chrono::steady_cloc
             error = "time is up before every remote player had joined";
             return 1;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (options.startOnCommand) {
+            // The player starts the match himself once everyone is there, or calls it off.
+            const bool open = platform::ReadStandardInput(commands);
+            if (commands.find("close") != std::string::npos || !open) {
+                error = "the host called the match off";
+                return 1;
+            }
+            ready = host.AllPlayersSeated() && commands.find("start") != std::string::npos;
+            if (!ready && commands.find("start") != std::string::npos) {
+                commands.clear();  // a start before everyone is there starts nothing
+            }
+        } else {
+            ready = host.AllPlayersSeated();
+        }
+        if (!ready) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
     }
     PrintHostMessages(host);
     Log("every remote player has joined: the match starts");
+    std::cout << EventJson("started", "", "every remote player has joined") << std::endl;
     return -1;
 }
 

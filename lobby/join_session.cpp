@@ -1,5 +1,7 @@
 #include "lobby/join_session.h"
 
+#include "lobby/report_json.h"
+
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -67,6 +69,7 @@ struct JoinSession {
     std::string instance = "ravelin-join-" + std::to_string(platform::ProcessId());
     bool started = false;
     std::string language;  // of the match: the client is told in it why its game ends
+    platform::CodePage codePage = platform::CodePage::Western1252;
     bool linkEnded = false;
     bool linkLostFirst = false;
     Clock::time_point linkEndedAt;
@@ -215,6 +218,7 @@ void JoinSession::StartClient(const std::vector<uint8_t>& settings) {
         return;
     }
     language = remote.match.language;
+    platform::LanguageCodePage(language, codePage);
     const fs::path dir = work / "client";
     const std::string startIni = BuildStartIni(remote.match, remote.players, remote.seat);
     if (!PrepareClientDirectory(data, dir, remote.match, startIni, error)) {
@@ -241,6 +245,13 @@ void JoinSession::StartClient(const std::vector<uint8_t>& settings) {
     }
     Log("the match starts: " + remote.seat.name + (remote.seat.observer ? " watches" : " plays") + " in " +
         dir.string());
+    std::cout << EventJson("started", remote.seat.name, remote.seat.observer ? "watches" : "plays",
+                           {{"course", remote.match.course},
+                            {"first_hole", remote.match.firstHole},
+                            {"last_hole", remote.match.lastHole},
+                            {"mode", remote.match.gameMode}},
+                           {{"course_name", platform::CodePageToUtf8(remote.match.courseName, codePage)}})
+              << std::endl;
     listenWait = std::make_unique<asio::posix::stream_descriptor>(io, ::dup(listener.Fd()));
     WaitForClient();
 }
@@ -261,6 +272,12 @@ void JoinSession::WaitForClient() {
         }
         bridge = std::make_shared<PacketBridge>(link, fd);
         bridge->SetFarewell([this](const std::string& reason) { return LinkEndedPackets(language, reason); });
+        // The match's reports reach this machine too: told as JSON lines, as a host tells them.
+        bridge->SetWatcher([codePage = codePage](const std::vector<uint8_t>& packet) {
+            if (const auto report = ReportJson(packet.data(), packet.size(), codePage)) {
+                std::cout << *report << std::endl;
+            }
+        });
         bridge->Start(
             [this](const std::string& reason) {
                 OnLinkEnded(reason, bridge != nullptr && bridge->LocalEnded());

@@ -168,6 +168,7 @@ bool ParseRavelinOptions(const std::vector<std::string>& args, RavelinOptions& o
         {"--observe", &o.observe},
         {"--relay", &o.relay},
         {"--menu", &o.menu},
+        {"--start-on-command", &o.startOnCommand},
     };
     const std::map<std::string, std::string*> texts = {
         {"--game-name", &m.gameName},
@@ -327,6 +328,9 @@ Play across machines:
   --name NAME            the seat to take when joining: a remote player's name, or with
                          --observe any free observer name
   --observe              join as an observer
+  --start-on-command     --host: once every remote player has joined, wait for "start" on
+                         standard input ("close" calls the match off); {"event":"started"} tells
+                         when the clients start
   --via HOST[:PORT]      a relay (Ravelin --relay) for machines that cannot be reached: --host
                          registers the match there as well as listening; a joiner tries --join
                          first and falls back to the relay by itself, or with --via alone goes

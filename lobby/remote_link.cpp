@@ -387,6 +387,9 @@ void PacketBridge::ToLocal(std::vector<uint8_t>& packet) {
     if (packet.empty() || ended_) {
         return;  // an empty message would read as the end of the connection
     }
+    if (watcher_) {
+        watcher_(packet);
+    }
     link_->Pause();
     toLocal_ = std::move(packet);
     local_.async_send(asio::buffer(toLocal_), 0,

@@ -136,6 +136,10 @@ class PacketBridge : public std::enable_shared_from_this<PacketBridge> {
     void SetFarewell(std::function<std::vector<std::vector<uint8_t>>(const std::string&)> farewell) {
         farewell_ = std::move(farewell);
     }
+    // Sees every packet the link brings for the local side, before it is written there.
+    void SetWatcher(std::function<void(const std::vector<uint8_t>&)> watcher) {
+        watcher_ = std::move(watcher);
+    }
     // The bridge ended because its local side did (the client closed its connection).
     bool LocalEnded() const { return localEnded_; }
 
@@ -148,6 +152,7 @@ class PacketBridge : public std::enable_shared_from_this<PacketBridge> {
     LocalSocket local_;
     std::function<void(const std::string&)> onEnded_;
     std::function<std::vector<std::vector<uint8_t>>(const std::string&)> farewell_;
+    std::function<void(const std::vector<uint8_t>&)> watcher_;
     std::vector<uint8_t> toLocal_;
     std::vector<uint8_t> fromLocal_;
     asio::socket_base::message_flags receivedFlags_ = 0;

@@ -57,6 +57,8 @@ void MinimiseWindow(GameWindow& window);
 void ShowPicture(GameWindow& window, DrawSurface& picture);
 
 void SetSystemCursorVisible(bool visible);
+// The text on the desktop's clipboard (UTF-8); empty when there is none.
+std::string ClipboardText();
 void StartTextInput();
 void StopTextInput();
 

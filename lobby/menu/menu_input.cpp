@@ -4,6 +4,8 @@
 #include <array>
 
 #include "lobby/menu/menu_layout.h"
+#include "lobby/ravelin_options.h"
+#include "platform/code_page.h"
 #include "platform/keys.h"
 
 namespace menu {
@@ -172,8 +174,72 @@ std::vector<std::string> MatchOptions(MenuState& s, const MatchChoice& choice) {
                      true};
         return {};
     }
+    if (HasFriendSeat(choice)) {
+        // The player starts the match from the waiting room; the home router is asked to let
+        // friends in; a relay, when the settings name one, reaches friends behind routers.
+        made.args.insert(made.args.end(), {"--start-on-command", "--map-port"});
+        if (!s.settings.via.empty()) {
+            made.args.insert(made.args.end(), {"--via", s.settings.via});
+        }
+    }
     made.args.insert(made.args.end(), s.extraArgs.begin(), s.extraArgs.end());
     return made.args;
+}
+
+void SplitPastedAddress(const std::string& text, std::string& address, std::string& code) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        address.clear();
+        return;
+    }
+    const size_t blank = text.find(' ', first);
+    address = text.substr(first, blank == std::string::npos ? std::string::npos : blank - first);
+    if (blank != std::string::npos) {
+        const size_t start = text.find_first_not_of(' ', blank);
+        if (start != std::string::npos) {
+            code = text.substr(start, text.find(' ', start) - start);
+        }
+    }
+}
+
+std::vector<std::string> JoinOptions(MenuState& s) {
+    std::string address;
+    std::string code = s.join.code;
+    SplitPastedAddress(s.join.address, address, code);
+    if (address.empty() && s.settings.via.empty()) {
+        s.message = {Text::kBadAddress, {}, true};
+        return {};
+    }
+    if (code.empty()) {
+        s.message = {Text::kCodeMissing, {}, true};
+        return {};
+    }
+    const size_t longest = s.join.watch ? lobby::kMaxObserverName : lobby::kMaxPlayerName;
+    if (const NameProblem problem = CheckName(s.settings.name, s.settings.language, longest);
+        problem != NameProblem::kNone) {
+        s.message = {NameProblemText(problem), {s.settings.name}, true};
+        return {};
+    }
+    platform::CodePage codePage = platform::CodePage::Western1252;
+    platform::LanguageCodePage(s.settings.language, codePage);
+    std::vector<std::string> args = {
+        "--data",     s.dataDir,          "--code",
+        code,         "--name",           platform::Utf8ToCodePageDropping(s.settings.name, codePage),
+        "--language", s.settings.language};
+    if (!address.empty()) {
+        args.insert(args.end(), {"--join", address});
+    }
+    if (!s.settings.via.empty()) {
+        args.insert(args.end(), {"--via", s.settings.via});
+    }
+    if (s.join.watch) {
+        args.push_back("--observe");
+    }
+    if (s.settings.windowed) {
+        args.push_back("--windowed");
+    }
+    args.insert(args.end(), s.extraArgs.begin(), s.extraArgs.end());
+    return args;
 }
 
 MenuRequest Press(MenuState& s, WidgetId id) {
@@ -200,6 +266,13 @@ MenuRequest Press(MenuState& s, WidgetId id) {
             return {RequestKind::kStopMatch, {}};
         case Action::kStartHosted:
             return {RequestKind::kStartHosted, {}};
+        case Action::kJoinAs:
+            s.join.watch = id.arg == 1;
+            return {};
+        case Action::kJoinMatch: {
+            MenuRequest join{RequestKind::kStartMatch, JoinOptions(s)};
+            return join.args.empty() ? MenuRequest{} : join;
+        }
         case Action::kHistoryRound:
             if (id.arg >= 0 && static_cast<size_t>(id.arg) < s.history.size()) {
                 s.historyPick = static_cast<size_t>(id.arg);
@@ -230,6 +303,8 @@ auto FieldOf(State& s, WidgetId id) -> decltype(&s.join.address) {
         }
         case Action::kJoinAddress:
             return &s.join.address;
+        case Action::kJoinCode:
+            return &s.join.code;
         case Action::kSettingName:
             return &s.draft.name;
         case Action::kSettingRelay:
@@ -253,7 +328,8 @@ void TypeText(MenuState& s, const std::string& utf8) {
     if (field == nullptr) {
         return;
     }
-    const size_t limit = s.focus.action == Action::kJoinAddress || s.focus.action == Action::kSettingRelay
+    const size_t limit = s.focus.action == Action::kJoinAddress || s.focus.action == Action::kSettingRelay ||
+                                 s.focus.action == Action::kJoinCode
                              ? kMaxAddressTyped
                              : kMaxNameTyped;
     for (const char c : utf8) {

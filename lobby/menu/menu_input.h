@@ -33,4 +33,11 @@ bool FocusIsField(const MenuState& state);
 // with the reason in the message when it cannot start.
 std::vector<std::string> MatchOptions(MenuState& state, const MatchChoice& choice);
 
+// The options that join the match the Join screen names; empty with the reason in the message when
+// something is missing. A pasted "HOST:PORT CODE" in the address field gives both.
+std::vector<std::string> JoinOptions(MenuState& state);
+
+// Splits a pasted "HOST:PORT CODE" line; a line without a blank is only the address.
+void SplitPastedAddress(const std::string& text, std::string& address, std::string& code);
+
 }  // namespace menu

@@ -187,6 +187,12 @@ std::vector<Widget> LayoutScreen(const MenuState& state) {
         case Screen::kPlaying:
             LayoutPlaying(state, out);
             break;
+        case Screen::kJoin:
+            LayoutJoin(state, out);
+            break;
+        case Screen::kWaiting:
+            LayoutWaiting(state, out);
+            break;
         case Screen::kResults:
             LayoutResults(state, out);
             break;

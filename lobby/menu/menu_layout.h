@@ -48,6 +48,8 @@ bool Pressable(const Widget& w);
 void LayoutMain(const MenuState& state, std::vector<Widget>& out);
 void LayoutNewMatch(const MenuState& state, std::vector<Widget>& out);
 void LayoutPlaying(const MenuState& state, std::vector<Widget>& out);
+void LayoutJoin(const MenuState& state, std::vector<Widget>& out);
+void LayoutWaiting(const MenuState& state, std::vector<Widget>& out);
 void LayoutResults(const MenuState& state, std::vector<Widget>& out);
 void LayoutHistory(const MenuState& state, std::vector<Widget>& out);
 

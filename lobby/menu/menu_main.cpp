@@ -65,6 +65,10 @@ platform::WindowHandlers Handlers(MenuSession& m) {
     h.onKey = [&m](int key, bool down) {
         if (key == platform::kKeyShift) {
             m.shift = down;
+        } else if (key == platform::kKeyControl) {
+            m.control = down;
+        } else if (key == 'V' && down && m.control) {
+            TypeText(m.state, platform::ClipboardText());
         } else if (key == platform::kKeyF12 && down) {
             m.screenshotAsked = true;
         } else if (down) {

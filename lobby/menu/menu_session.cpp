@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "platform/local_addresses.h"
 #include "platform/window.h"
 
 namespace menu {
@@ -56,6 +57,18 @@ void TakeEvent(MatchRun& run, const nlohmann::json& j) {
         run.joined.push_back(j.value("name", std::string()));
     } else if (event == "started") {
         run.started = true;
+        if (run.joining && j.contains("course")) {  // the host's match, as the joiner was told it
+            RoundRecord& r = run.round;
+            r.course = j.value("course", 0);
+            r.courseName = j.value("course_name", std::string());
+            r.firstHole = j.value("first_hole", 1);
+            r.lastHole = std::max(r.firstHole, j.value("last_hole", r.firstHole));
+            r.mode = GameModeName(kGameModes[static_cast<size_t>(std::clamp(j.value("mode", 0), 0, 2))]);
+            r.me =
+                j.value("reason", std::string()) == "plays" ? j.value("name", std::string()) : std::string();
+        }
+    } else if (event == "port_mapping") {
+        run.portMapped = j.value("mapped", 0) == 1 ? 1 : 0;
     }
 }
 
@@ -70,11 +83,20 @@ void StartMatch(MenuSession& session, const std::vector<std::string>& args) {
     s.run = MatchRun{};
     s.run.active = true;
     s.run.hosted = std::find(args.begin(), args.end(), "--host") != args.end();
+    s.run.joining = std::find(args.begin(), args.end(), "--code") != args.end() && !s.run.hosted;
     s.run.round = NewRound(s);
+    if (s.run.hosted) {
+        s.run.addresses = platform::LocalAddresses();
+        for (int i = 0; i < kSeats; ++i) {
+            if (s.settings.lastMatch.seats[static_cast<size_t>(i)].kind == SeatKind::kFriend) {
+                s.run.remote.push_back(SeatName(s.settings.lastMatch, i, s.settings.name));
+            }
+        }
+    }
     s.message = {};
     s.focus = {};
     session.stopAskedMs = 0;
-    if (s.run.hosted) {
+    if (s.run.hosted || s.run.joining) {
         s.screen = Screen::kWaiting;
     } else {
         s.screen = Screen::kPlaying;  // the game's window takes the screen
@@ -92,7 +114,7 @@ void EndMatch(MenuSession& session) {
         AppendRound(session.roundsFile, round);
         s.history.push_back(round);
     }
-    s.message = status == 0 ? Message{} : EndMessage(status, LastWords(session.match));
+    s.message = status == 0 || s.run.cancelled ? Message{} : EndMessage(status, LastWords(session.match));
     s.focus = {};
     if (scored) {
         s.screen = Screen::kResults;
@@ -117,13 +139,17 @@ Message EndMessage(int exitStatus, const std::string& lastWords) {
         case kExitClientError:
             return {Text::kClientFailed, {}, true};
         case kExitJoinRefused:
-            if (lastWords.find("code") != std::string::npos) {
+            if (lastWords.find("join code") != std::string::npos) {
                 return {Text::kWrongCode, {}, true};
             }
             if (lastWords.find("started") != std::string::npos) {
                 return {Text::kAlreadyStarted, {}, true};
             }
-            return {Text::kHostUnreachable, {lastWords}, true};
+            if (lastWords.find("connect") != std::string::npos ||
+                lastWords.find("resolve") != std::string::npos) {
+                return {Text::kHostUnreachable, {lastWords}, true};
+            }
+            return {Text::kMatchFailed, {lastWords}, true};
         case kExitLinkLost:
             return {Text::kLinkLost, {}, true};
         default:
@@ -138,7 +164,10 @@ void HandleRequest(MenuSession& session, const MenuRequest& request) {
             StartMatch(session, request.args);
             break;
         case RequestKind::kStopMatch:
-            SendMatchCommand(session.match, "close");
+            s.run.cancelled = !s.run.started;
+            if (!SendMatchCommand(session.match, "close") || s.run.joining) {
+                StopMatchProcess(session.match, false);  // a joiner takes no commands: it is stopped
+            }
             break;
         case RequestKind::kStartHosted:
             SendMatchCommand(session.match, "start");

@@ -31,6 +31,7 @@ struct MenuSession {
     int mouseX = 400;
     int mouseY = 300;
     bool shift = false;
+    bool control = false;
     uint64_t stopAskedMs = 0;  // when the player asked the match to stop (0: not asked)
     std::string captureDir;    // BRIGHTLEA_CAPTURE: the picture is saved at every change of screen
     Screen capturedScreen = Screen::kPlaying;

@@ -52,6 +52,7 @@ enum class Action {
     kStopMatch,
     kStartHosted,  // the waiting room's start button
     kJoinAddress,  // text field
+    kJoinCode,     // text field
     kJoinAs,       // arg: 0 player, 1 watcher
     kJoinMatch,
     kSettingName,      // text field
@@ -90,14 +91,18 @@ struct Message {
 struct MatchRun {
     bool active = false;
     bool hosted = false;
+    bool joining = false;
     bool practice = false;
+    bool cancelled = false;     // the player called it off: no error to tell
     bool windowClosed = false;  // the menu's window is away while the game plays
     int port = 0;
     std::string code;
-    std::vector<std::string> joined;  // remote players seated so far (UTF-8)
-    std::vector<std::string> remote;  // the remote players the match waits for
-    bool started = false;             // the clients run
-    RoundRecord round;                // filled in from the reports as they come
+    std::vector<std::string> joined;     // remote players seated so far (UTF-8)
+    std::vector<std::string> remote;     // the remote players the match waits for (UTF-8)
+    std::vector<std::string> addresses;  // where friends reach this machine
+    int portMapped = -1;                 // the home router opened the port: 1, refused: 0, not asked: -1
+    bool started = false;                // the clients run
+    RoundRecord round;                   // filled in from the reports as they come
 };
 
 struct JoinChoice {

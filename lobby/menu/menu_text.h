@@ -96,6 +96,8 @@ enum class Text {
     kCodeLine,     // {1}
     kSeatWaiting,  // {1} name
     kSeatJoined,   // {1} name
+    kPortMapped,
+    kPortNotMapped,  // {1} port
     kStartNow,
     kCancel,
     // Join

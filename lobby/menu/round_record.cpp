@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <deque>
 #include <fstream>
 
@@ -49,6 +50,7 @@ void TakeFinalScores(RoundRecord& round, const json& j) {
     if (!j.contains("scores") || !j["scores"].is_array()) {
         return;
     }
+    std::vector<std::string> order;  // the seats' order, which the scoreboard keeps
     for (const json& entry : j["scores"]) {
         if (!entry.is_object() || entry.value("present", 0) != 1) {
             continue;
@@ -56,8 +58,14 @@ void TakeFinalScores(RoundRecord& round, const json& j) {
         if (PlayerRound* p = PlayerNamed(round, entry.value("name", std::string())); p != nullptr) {
             p->total = entry.value("strokes", 0);
             p->finished = true;
+            order.push_back(p->name);
         }
     }
+    auto rank = [&order](const PlayerRound& p) {
+        return std::find(order.begin(), order.end(), p.name) - order.begin();
+    };
+    std::stable_sort(round.players.begin(), round.players.end(),
+                     [&rank](const PlayerRound& a, const PlayerRound& b) { return rank(a) < rank(b); });
     round.complete = true;
 }
 

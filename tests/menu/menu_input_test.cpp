@@ -142,6 +142,63 @@ TEST(MenuInput, TheKeyboardReachesEveryWidget) {
     EXPECT_EQ(menu::PressKey(s, platform::kKeyEscape, false).kind, RequestKind::kQuit);
 }
 
+TEST(MenuInput, JoiningTakesAPastedAddressAndCode) {
+    MenuState s = TwoCourses();
+    menu::Press(s, {Action::kOpenScreen, static_cast<int>(Screen::kJoin)});
+    EXPECT_EQ(menu::Press(s, {Action::kJoinMatch, 0}).kind, RequestKind::kNone);
+    EXPECT_EQ(s.message.text, menu::Text::kBadAddress);
+    PressShown(s, {Action::kJoinAddress, 0});
+    menu::TypeText(s, "192.168.1.20");
+    EXPECT_EQ(PressShown(s, {Action::kJoinMatch, 0}).kind, RequestKind::kNone);
+    EXPECT_EQ(s.message.text, menu::Text::kCodeMissing);
+    s.join.address.clear();
+    PressShown(s, {Action::kJoinAddress, 0});
+    menu::TypeText(s, "  [2001:db8::5]:47615   K7QXM2PDAB\n");  // pasted, with the line end
+    PressShown(s, {Action::kJoinAs, 1});
+    s.settings.via = "relay.example.net";
+    const menu::MenuRequest join = PressShown(s, {Action::kJoinMatch, 0});
+    ASSERT_EQ(join.kind, RequestKind::kStartMatch);
+    EXPECT_EQ(ValueOf(join.args, "--join"), "[2001:db8::5]:47615");
+    EXPECT_EQ(ValueOf(join.args, "--code"), "K7QXM2PDAB");
+    EXPECT_EQ(ValueOf(join.args, "--name"), "Ann");
+    EXPECT_EQ(ValueOf(join.args, "--via"), "relay.example.net");
+    EXPECT_NE(std::find(join.args.begin(), join.args.end(), "--observe"), join.args.end());
+    lobby::RavelinOptions parsed;
+    std::string error;
+    EXPECT_TRUE(lobby::ParseRavelinOptions(join.args, parsed, error)) << error;
+
+    s.settings.name = "Thirteen-long";  // a watcher's name may have 15 letters, a player's 12
+    EXPECT_EQ(menu::Press(s, {Action::kJoinMatch, 0}).kind, RequestKind::kStartMatch);
+    menu::Press(s, {Action::kJoinAs, 0});
+    EXPECT_EQ(menu::Press(s, {Action::kJoinMatch, 0}).kind, RequestKind::kNone);
+    EXPECT_EQ(s.message.text, menu::Text::kNameTooLong);
+}
+
+TEST(MenuInput, AHostedMatchStartsFromTheWaitingRoomOnceEveryFriendIsThere) {
+    MenuState s = TwoCourses();
+    s.settings.lastMatch.seats[1] = {menu::SeatKind::kFriend, "Bob", {}};
+    s.settings.lastMatch.seats[2] = {menu::SeatKind::kFriend, "Cy", {}};
+    const menu::MenuRequest host = menu::Press(s, {Action::kPlayNow, 0});
+    ASSERT_EQ(host.kind, RequestKind::kStartMatch);
+    EXPECT_NE(std::find(host.args.begin(), host.args.end(), "--start-on-command"), host.args.end());
+    s.screen = Screen::kWaiting;
+    s.run.active = s.run.hosted = true;
+    s.run.remote = {"Bob", "Cy"};
+    s.run.joined = {"Cy"};
+    auto startShown = [&s] {
+        for (const menu::Widget& w : menu::LayoutScreen(s)) {
+            if (w.id.action == Action::kStartHosted) {
+                return menu::Pressable(w);
+            }
+        }
+        return false;
+    };
+    EXPECT_FALSE(startShown());
+    s.run.joined.push_back("Bob");
+    EXPECT_TRUE(startShown());
+    EXPECT_EQ(PressShown(s, {Action::kStartHosted, 0}).kind, RequestKind::kStartHosted);
+}
+
 TEST(MenuInput, WithoutCoursesNothingStartsAndThePlayerIsTold) {
     MenuState s;
     s.dataDir = "/nowhere";

@@ -90,6 +90,23 @@ std::vector<Shown> Screens(const std::string& language) {
     }
     shown.push_back({"history", history});
 
+    MenuState join = base;
+    join.screen = Screen::kJoin;
+    join.join.address = "[2001:db8::5]:47615 K7QXM2PDAB";
+    join.focus = {menu::Action::kJoinAddress, 0};
+    shown.push_back({"join", join});
+
+    MenuState waiting = base;
+    waiting.screen = Screen::kWaiting;
+    waiting.run.active = waiting.run.hosted = true;
+    waiting.run.addresses = {"192.168.1.20", "2001:db8::5"};
+    waiting.run.port = 47615;
+    waiting.run.code = "K7QXM2PDAB";
+    waiting.run.portMapped = 0;
+    waiting.run.remote = {"Bob", "Bartholomew12"};
+    waiting.run.joined = {"Bob"};
+    shown.push_back({"waiting", waiting});
+
     MenuState playing = base;
     playing.screen = Screen::kPlaying;
     shown.push_back({"playing", playing});

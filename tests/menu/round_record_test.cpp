@@ -49,8 +49,8 @@ TEST(RoundRecord, TheReportsOfAMatchMakeItsScoreboard) {
     menu::RoundRecord r = TwoPlayers();
     const std::vector<std::string> lines = {
         "{\"event\":\"hosting\",\"port\":47615,\"code\":\"ABCDEFGHJK\"}",  // not a report
+        Hole("Bob", 3, 3),  // Bob reports first; the scoreboard keeps the seats' order all the same
         Hole("Ann", 3, 4),
-        Hole("Bob", 3, 3),
         Balls("Ann", "Ann", -10),
         Balls("Bob", "Ann", -10),  // Bob's client tells of Ann's change too: counted once
         Balls("Bob", "Bob", 10),
