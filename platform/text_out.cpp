@@ -214,14 +214,22 @@ int AdvanceSum(TTF_Font* font, const std::vector<uint32_t>& points) {
     return sum;
 }
 
+// The width of the strip the renderer draws the text in. It places glyphs by their exact advances,
+// which the rounded advances of the glyphs one by one overstate by about a pixel in every ten.
+int DrawnWidth(TTF_Font* font, const std::string& utf8) {
+    int width = 0;
+    int height = 0;
+    return TTF_SizeUTF8(font, utf8.c_str(), &width, &height) == 0 ? width : 0;
+}
+
 std::string_view UpToNul(std::string_view text) {
     size_t end = text.find('\0');
     return end == std::string_view::npos ? text : text.substr(0, end);
 }
 
-}  // namespace
-
-int MeasureTextExtent(const TextFontSpec& font, std::string_view text) {
+// Measures the text with the font that draws it; empty text and a missing font measure 0.
+template <typename Measure>
+int MeasureWith(const TextFontSpec& font, std::string_view text, Measure measure) {
     text = UpToNul(text);
     if (text.empty()) {
         return 0;
@@ -231,7 +239,22 @@ int MeasureTextExtent(const TextFontSpec& font, std::string_view text) {
     FontCache& cache = TheCache();
     std::lock_guard<std::mutex> guard(cache.lock);
     const SizedFont* sized = FontForText(cache, font, points);
-    return sized != nullptr ? AdvanceSum(sized->font, points) : 0;
+    return sized != nullptr ? measure(sized->font, utf8, points) : 0;
+}
+
+}  // namespace
+
+int MeasureTextExtent(const TextFontSpec& font, std::string_view text) {
+    return MeasureWith(font, text,
+                       [](TTF_Font* face, const std::string&, const std::vector<uint32_t>& points) {
+                           return AdvanceSum(face, points);
+                       });
+}
+
+int MeasureDrawnText(const TextFontSpec& font, std::string_view text) {
+    return MeasureWith(font, text, [](TTF_Font* face, const std::string& utf8, const std::vector<uint32_t>&) {
+        return DrawnWidth(face, utf8);
+    });
 }
 
 void DrawTextOut(DrawSurface& surface, const TextFontSpec& font, int x, int y, uint32_t rgb, int alignment,
@@ -249,7 +272,8 @@ void DrawTextOut(DrawSurface& surface, const TextFontSpec& font, int x, int y, u
     if (sized == nullptr) {
         return;
     }
-    int width = AdvanceSum(sized->font, points);
+    // Centred and right-aligned text is placed by the width it is drawn in.
+    int width = DrawnWidth(sized->font, utf8);
     int left = x;
     if ((alignment & kTextAlignCenter) == kTextAlignCenter) {
         left = x - width / 2;

@@ -27,9 +27,12 @@ struct TextFontSpec {
     CodePage codePage = CodePage::Western1252;
 };
 
-// Advance width of the text in pixels, as the text would be drawn (no kerning). Text ends at its
-// first NUL byte. An empty text, or a font that cannot be found, measures 0.
+// Advance width of the text in pixels: the glyphs' rounded advances added up, as a text extent is
+// measured (no kerning). Text ends at its first NUL byte. An empty text, or a font that cannot be
+// found, measures 0.
 int MeasureTextExtent(const TextFontSpec& font, std::string_view text);
+// Width of the strip the text is drawn in: what one text placed after another must start beyond.
+int MeasureDrawnText(const TextFontSpec& font, std::string_view text);
 
 // Draws the text in colour 0xRRGGBB with a transparent background, cut to the surface.
 void DrawTextOut(DrawSurface& surface, const TextFontSpec& font, int x, int y, uint32_t rgb, int alignment,

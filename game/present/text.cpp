@@ -57,4 +57,8 @@ int TextWidth(const TextFont& font, const char* text) {
     return width;
 }
 
+int DrawnTextWidth(const TextFont& font, const char* text) {
+    return platform::MeasureDrawnText(SpecOf(font, font.bold != 0), text);
+}
+
 }  // namespace present

@@ -36,4 +36,9 @@ void DrawTextAt(const TextFont& font, platform::DrawSurface& surface, int x, int
 // character (a byte of 0x80 or more starts a two-byte character), which is how much bold widens.
 int TextWidth(const TextFont& font, const char* text);
 
+// Width of the text as DrawTextAt draws it: bold text with the bold face it is drawn in. Text that
+// follows other text on a line is placed by this width: the rule above measures bold text wider
+// than it is drawn, which leaves gaps ("Tee Shot   , To hole").
+int DrawnTextWidth(const TextFont& font, const char* text);
+
 }  // namespace present

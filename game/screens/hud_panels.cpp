@@ -88,7 +88,7 @@ void DrawPlayerBar(HudCanvas& canvas, int slot, int y) {
     FormatToPar(toPar, sizeof toPar, player.scoreToPar);
     char score[40];
     std::snprintf(score, sizeof score, "(%d,%s)", player.strokes, toPar);
-    const int nameEnd = kBarX + 52 + present::TextWidth(canvas.text, player.name) + 4;
+    const int nameEnd = kBarX + 52 + present::DrawnTextWidth(canvas.text, player.name) + 4;
     present::SetTextFont(canvas.text, canvas.face, 6, 12, true);
     present::DrawTextAt(canvas.text, Back(canvas), nameEnd, y + 9, kLightText, score, present::kAlignLeft);
     if (!player.ready) {
@@ -114,7 +114,7 @@ struct LineWriter {
     int y;
     void Put(const char* text, uint32_t colour) {
         present::DrawTextAt(canvas.text, *canvas.display.backBuffer, x, y, colour, text, present::kAlignLeft);
-        x += present::TextWidth(canvas.text, text);
+        x += present::DrawnTextWidth(canvas.text, text);
     }
 };
 

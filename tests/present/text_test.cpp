@@ -99,6 +99,30 @@ TEST(Text, BoldWidthIsRegularWidthPlusOnePerCharacter) {
     EXPECT_EQ(TextWidth(koreanBold, "a\xB0"), a + 1 + TextWidth(koreanRegular, "\xB0") + 1);
 }
 
+// Text laid piece after piece by its drawn width looks as the whole line drawn at once, but for a
+// pixel of rounding at each join: no gap opens after a bold word (the per-character rule above
+// measures bold wider than it is drawn), and measuring matches drawing.
+TEST(Text, PiecesPlacedByTheirDrawnWidthJoinWithoutGaps) {
+    for (const bool bold : {false, true}) {
+        const TextFont font = Font("Arial", 6, 16, bold);
+        SurfacePtr whole = Canvas();
+        DrawTextAt(font, *whole, 10, 10, 0xFFFFFF, "1st Shot, Tee Shot, To hole", present::kAlignLeft);
+        SurfacePtr pieces = Canvas();
+        int x = 10;
+        for (const char* piece : {"1", "st Shot, ", "Tee Shot", ", To hole"}) {
+            DrawTextAt(font, *pieces, x, 10, 0xFFFFFF, piece, present::kAlignLeft);
+            x += present::DrawnTextWidth(font, piece);
+        }
+        const int joins = 3;
+        EXPECT_NEAR(x - 10, present::DrawnTextWidth(font, "1st Shot, Tee Shot, To hole"), joins);
+        EXPECT_NEAR(InkOf(*pieces).right, InkOf(*whole).right, joins) << (bold ? "bold" : "regular");
+        EXPECT_NEAR(InkOf(*whole).right, 10 + present::DrawnTextWidth(font, "1st Shot, Tee Shot, To hole"),
+                    1);
+    }
+    EXPECT_LT(present::DrawnTextWidth(Font("Arial", 6, 16, true), "Tee Shot"),
+              TextWidth(Font("Arial", 6, 16, true), "Tee Shot"));
+}
+
 TEST(Text, CellHeightAndAverageWidthScaleTheGlyphs) {
     const char* sample = "the quick brown fox jumps over the lazy dog";
     int narrow = TextWidth(Font("Arial", 8, 16, false), sample);
