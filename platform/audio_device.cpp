@@ -3,6 +3,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,6 +21,20 @@ struct AudioVoice {
 };
 
 namespace {
+
+// A volume in per cent from the environment as a gain from 0 to 1; full when unset or not a number.
+float VolumeFromEnvironment(const char* name) {
+    const char* text = std::getenv(name);
+    if (text == nullptr || *text == '\0') {
+        return 1.0f;
+    }
+    char* end = nullptr;
+    const long percent = std::strtol(text, &end, 10);
+    if (*end != '\0') {
+        return 1.0f;
+    }
+    return static_cast<float>(std::clamp(percent, 0L, 100L)) / 100.0f;
+}
 
 // Several clients in one process (tests) each own a device; OpenAL calls act on the current one.
 void MakeCurrent(ALCcontext* context) {
@@ -126,6 +141,9 @@ void SetVoiceDistanceAndVelocity(AudioVoice& voice, float minDistance, Vec3 velo
 void PlayVoice(AudioVoice& voice, bool looping) {
     MakeCurrent(voice.context);
     alSourcei(voice.source, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
+    // The player's volumes: looping sounds are the background, the others the effects.
+    alSourcef(voice.source, AL_GAIN,
+              VolumeFromEnvironment(looping ? "BRIGHTLEA_MUSIC_VOLUME" : "BRIGHTLEA_SOUND_VOLUME"));
     if (!VoiceIsPlaying(voice)) {
         alSourcePlay(voice.source);
     }

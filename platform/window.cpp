@@ -95,6 +95,12 @@ int VirtualKeyOf(SDL_Keycode key) {
     }
 }
 
+// BRIGHTLEA_WINDOW_SCALE: the player's window scale (0 or unset: the largest that fits).
+int ScaleFromEnvironment() {
+    const char* text = SDL_getenv("BRIGHTLEA_WINDOW_SCALE");
+    return text == nullptr ? 0 : std::max(0, SDL_atoi(text));
+}
+
 PictureArea CurrentArea(GameWindow& w) {
     int outW = 0;
     int outH = 0;
@@ -244,7 +250,8 @@ GameWindow* CreateGameWindow(const char* title, bool windowed, int pictureWidth,
         }
     } else if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
         const int fits = IntegerScaleToFit(usable.w, usable.h, pictureWidth, pictureHeight);
-        const int chosen = scale > 0 ? std::min(scale, fits) : fits;
+        const int asked = scale > 0 ? scale : ScaleFromEnvironment();
+        const int chosen = asked > 0 ? std::min(asked, fits) : fits;
         width *= chosen;
         height *= chosen;
     }

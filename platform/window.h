@@ -34,7 +34,8 @@ bool StartVideo(std::string& error);
 void StopVideo();
 
 // Opens the window for a picture of the given size. Windowed, the picture is shown at the largest
-// whole-number scale that fits the desktop, or at `scale` when that is smaller. nullptr on failure,
+// whole-number scale that fits the desktop, or at `scale` when that is smaller (0: the scale
+// BRIGHTLEA_WINDOW_SCALE names, if any). nullptr on failure,
 // with the reason.
 GameWindow* CreateGameWindow(const char* title, bool windowed, int pictureWidth, int pictureHeight,
                              std::string& error, int scale = 0);

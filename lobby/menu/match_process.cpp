@@ -54,7 +54,8 @@ void ReadLog(MatchProcess& m) {
 }  // namespace
 
 bool StartMatchProcess(MatchProcess& m, const std::string& program, const std::vector<std::string>& args,
-                       const std::filesystem::path& logFile, std::string& error) {
+                       const std::vector<std::string>& environment, const std::filesystem::path& logFile,
+                       std::string& error) {
     m = MatchProcess{};
     m.logFile = logFile;
     std::error_code ec;
@@ -73,6 +74,7 @@ bool StartMatchProcess(MatchProcess& m, const std::string& program, const std::v
     platform::SpawnRequest request;
     request.program = program;
     request.arguments = args;
+    request.setEnvironment = environment;
     request.inputFd = in.read;
     request.outputFd = out.write;
     request.errorFd = err.write;

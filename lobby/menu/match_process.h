@@ -21,9 +21,11 @@ struct MatchProcess {
     int exitStatus = -1;  // -1 while it runs
 };
 
-// Starts program with the options; false with error set when it cannot start.
+// Starts program with the options and environment entries ("NAME=value") added to ours; false
+// with error set when it cannot start.
 bool StartMatchProcess(MatchProcess& match, const std::string& program, const std::vector<std::string>& args,
-                       const std::filesystem::path& logFile, std::string& error);
+                       const std::vector<std::string>& environment, const std::filesystem::path& logFile,
+                       std::string& error);
 
 // The lines it printed since the last call (its log goes to the log file meanwhile).
 std::vector<std::string> TakeOutputLines(MatchProcess& match);

@@ -182,7 +182,8 @@ std::string HolePicturePath(const std::string& dataDir, int course, int hole) {
     return dataDir + name;
 }
 
-bool TextFits(const Widget& w, const std::string& language) {
+bool TextFits(const Widget& w, const std::string& menuLanguage) {
+    const std::string& language = w.textLanguage.empty() ? menuLanguage : w.textLanguage;
     const platform::CodePage codePage = present::TextCodePageForLanguage(language.c_str());
     const present::TextFont font = FontOf(FaceOf(language), codePage, StyleOf(w.kind));
     const std::string bytes = platform::Utf8ToCodePageDropping(w.text, codePage);
@@ -206,14 +207,19 @@ void FreeMenuArt(MenuArt& art) {
 
 void DrawMenu(platform::DrawSurface& picture, MenuArt& art, const MenuState& state,
               const std::vector<Widget>& widgets, int mouseX, int mouseY) {
-    Painter p{picture, state};
-    p.codePage = present::TextCodePageForLanguage(state.settings.language.c_str());
-    p.face = FaceOf(state.settings.language);
+    auto painterFor = [&](const std::string& language) {
+        Painter p{picture, state};
+        p.codePage = present::TextCodePageForLanguage(language.c_str());
+        p.face = FaceOf(language);
+        return p;
+    };
+    const Painter menuPainter = painterFor(state.settings.language);
     present::FillSurface(picture, kBackdropFill);
     if (art.backdrop.width > 0) {
         present::DrawFni(picture, art.backdrop, 0, 0, nullptr);
     }
     for (const Widget& w : widgets) {
+        const Painter p = w.textLanguage.empty() ? menuPainter : painterFor(w.textLanguage);
         switch (w.kind) {
             case WidgetKind::kPanel:
                 Panel(p, w.rect);

@@ -152,6 +152,47 @@ void PressNewMatch(MenuState& s, WidgetId id) {
     }
 }
 
+// The Settings screen's presses; a save comes back as a request.
+MenuRequest PressSettings(MenuState& s, WidgetId id) {
+    MenuSettings& d = s.draft;
+    switch (id.action) {
+        case Action::kSettingLanguage:
+            if (id.arg >= 0 && id.arg < static_cast<int>(std::size(kLanguageCodes))) {
+                d.language = kLanguageCodes[id.arg];
+            }
+            break;
+        case Action::kSettingWindowed:
+            d.windowed = id.arg == 1;
+            break;
+        case Action::kSettingScale:
+            d.scale = std::clamp(d.scale + id.arg, 0, kMaxScale);
+            break;
+        case Action::kSettingSound:
+            d.soundVolume = std::clamp(d.soundVolume + id.arg, 0, 100);
+            break;
+        case Action::kSettingMusic:
+            d.musicVolume = std::clamp(d.musicVolume + id.arg, 0, 100);
+            break;
+        case Action::kSettingLevel:
+            d.level = std::clamp(id.arg, 0, 2);
+            break;
+        case Action::kSaveSettings:
+            if (const NameProblem problem = CheckName(d.name, d.language, lobby::kMaxPlayerName);
+                problem != NameProblem::kNone) {
+                s.message = {NameProblemText(problem), {d.name}, true};
+                return {};
+            }
+            if (d.level != s.settings.level) {
+                d.lastMatch.level = d.level;  // the next match starts at the new difficulty
+            }
+            s.settings = d;
+            return {RequestKind::kSaveSettings, {}};
+        default:
+            break;
+    }
+    return {};
+}
+
 }  // namespace
 
 std::vector<std::string> MatchOptions(MenuState& s, const MatchChoice& choice) {
@@ -285,6 +326,9 @@ MenuRequest Press(MenuState& s, WidgetId id) {
             OpenScreen(s, s.showingLastResult ? Screen::kMain : Screen::kHistory);
             return {};
         default:
+            if (s.screen == Screen::kSettings) {
+                return PressSettings(s, id);
+            }
             PressNewMatch(s, id);
             return {};
     }

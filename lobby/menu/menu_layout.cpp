@@ -187,6 +187,9 @@ std::vector<Widget> LayoutScreen(const MenuState& state) {
         case Screen::kPlaying:
             LayoutPlaying(state, out);
             break;
+        case Screen::kSettings:
+            LayoutSettings(state, out);
+            break;
         case Screen::kJoin:
             LayoutJoin(state, out);
             break;

@@ -35,7 +35,8 @@ struct Widget {
     bool error = false;  // a note telling what is wrong
     int pictureCourse = 0;
     int pictureHole = 0;
-    int align = 0;  // 0 left, 1 centre, 2 right
+    int align = 0;             // 0 left, 1 centre, 2 right
+    std::string textLanguage;  // the text is in this language (a language's own name); empty: the menus'
 };
 
 std::vector<Widget> LayoutScreen(const MenuState& state);
@@ -50,6 +51,7 @@ void LayoutNewMatch(const MenuState& state, std::vector<Widget>& out);
 void LayoutPlaying(const MenuState& state, std::vector<Widget>& out);
 void LayoutJoin(const MenuState& state, std::vector<Widget>& out);
 void LayoutWaiting(const MenuState& state, std::vector<Widget>& out);
+void LayoutSettings(const MenuState& state, std::vector<Widget>& out);
 void LayoutResults(const MenuState& state, std::vector<Widget>& out);
 void LayoutHistory(const MenuState& state, std::vector<Widget>& out);
 

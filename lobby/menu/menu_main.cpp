@@ -136,6 +136,10 @@ void CloseMenuWindow(MenuSession& m) {
 
 // Opens or closes the window as the state wants it.
 bool SyncWindow(MenuSession& m, std::string& error) {
+    if (m.reopenWindow) {
+        CloseMenuWindow(m);
+        m.reopenWindow = false;
+    }
     if (WantsWindow(m)) {
         return OpenMenuWindow(m, error);
     }

@@ -76,7 +76,12 @@ void StartMatch(MenuSession& session, const std::vector<std::string>& args) {
     MenuState& s = session.state;
     SaveSettings(session.settingsFile, s.settings);
     std::string error;
-    if (!StartMatchProcess(session.match, session.ravelin, args, session.logFile, error)) {
+    // The game takes the player's window scale and volumes from its environment.
+    const std::vector<std::string> environment = {
+        "BRIGHTLEA_WINDOW_SCALE=" + std::to_string(s.settings.scale),
+        "BRIGHTLEA_SOUND_VOLUME=" + std::to_string(s.settings.soundVolume),
+        "BRIGHTLEA_MUSIC_VOLUME=" + std::to_string(s.settings.musicVolume)};
+    if (!StartMatchProcess(session.match, session.ravelin, args, environment, session.logFile, error)) {
         s.message = {Text::kCannotStart, {error}, true};
         return;
     }
@@ -173,6 +178,7 @@ void HandleRequest(MenuSession& session, const MenuRequest& request) {
             SendMatchCommand(session.match, "start");
             break;
         case RequestKind::kSaveSettings:
+            session.reopenWindow = true;  // the window may have to show another way
             s.message = SaveSettings(session.settingsFile, s.settings)
                             ? Message{Text::kSaved, {}, false}
                             : Message{Text::kSettingsNotSaved, {}, true};

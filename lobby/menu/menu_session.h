@@ -28,6 +28,7 @@ struct MenuSession {
     std::string ravelin;  // the lobby program the menu starts matches with
     bool forceWindowed = false;
     bool dirty = true;
+    bool reopenWindow = false;  // the display settings changed: the window is made again
     int mouseX = 400;
     int mouseY = 300;
     bool shift = false;

@@ -147,7 +147,7 @@ constexpr Entry kTexts[] = {
     {Text::kSoundVolume, "Sound {1}%", "효과음 {1}%", "効果音 {1}%"},
     {Text::kMusicVolume, "Music {1}%", "배경음 {1}%", "BGM {1}%"},
     {Text::kDefaultLevel, "Difficulty of a new match", "새 경기의 난이도", "新しい試合の難易度"},
-    {Text::kRelay, "Relay (HOST:PORT, optional)", "릴레이 (HOST:PORT, 선택)", "中継 (HOST:PORT、任意)"},
+    {Text::kRelay, "Relay (optional)", "릴레이 (선택)", "中継サーバー (任意)"},
     {Text::kSave, "Save", "저장", "保存"},
     {Text::kSaved, "Settings saved", "설정을 저장했습니다", "設定を保存しました"},
     {Text::kSettingsDamaged, "The settings file was damaged: the defaults are used",

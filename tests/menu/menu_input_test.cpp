@@ -199,6 +199,38 @@ TEST(MenuInput, AHostedMatchStartsFromTheWaitingRoomOnceEveryFriendIsThere) {
     EXPECT_EQ(PressShown(s, {Action::kStartHosted, 0}).kind, RequestKind::kStartHosted);
 }
 
+TEST(MenuInput, SettingsAreKeptOnlyWhenSavedAndTakeEffect) {
+    MenuState s = TwoCourses();
+    PressShown(s, {Action::kOpenScreen, static_cast<int>(Screen::kSettings)});
+    PressShown(s, {Action::kSettingLanguage, 2});
+    PressShown(s, {Action::kSettingWindowed, 0});
+    PressShown(s, {Action::kSettingScale, +1});
+    PressShown(s, {Action::kSettingSound, -10});
+    PressShown(s, {Action::kSettingLevel, 0});
+    EXPECT_EQ(s.settings.language, "ENG");  // only the draft changed so far
+    menu::Press(s, {Action::kBack, 0});
+    EXPECT_EQ(s.settings.soundVolume, 100);
+
+    PressShown(s, {Action::kOpenScreen, static_cast<int>(Screen::kSettings)});
+    PressShown(s, {Action::kSettingLanguage, 1});
+    PressShown(s, {Action::kSettingName, 0});
+    menu::TypeText(s, "Zoë");  // no such letter in the Korean code page
+    EXPECT_EQ(menu::Press(s, {Action::kSaveSettings, 0}).kind, RequestKind::kNone);
+    EXPECT_EQ(s.message.text, menu::Text::kNameLetters);
+    s.draft.name = "김철수";
+    PressShown(s, {Action::kSettingLevel, 1});
+    PressShown(s, {Action::kSettingMusic, -10});
+    EXPECT_EQ(PressShown(s, {Action::kSaveSettings, 0}).kind, RequestKind::kSaveSettings);
+    EXPECT_EQ(s.settings.language, "KOR");
+    EXPECT_EQ(s.settings.musicVolume, 60);
+    EXPECT_EQ(menu::LanguageOfState(s), menu::Language::kKorean);  // the menus speak it at once
+    // The next match starts at the new difficulty, with the name in the game's code page.
+    const menu::MenuRequest start = menu::Press(s, {Action::kPlayNow, 0});
+    EXPECT_EQ(ValueOf(start.args, "--level"), "1");
+    EXPECT_EQ(ValueOf(start.args, "--language"), "KOR");
+    EXPECT_EQ(ValueOf(start.args, "--players").size(), 6u);
+}
+
 TEST(MenuInput, WithoutCoursesNothingStartsAndThePlayerIsTold) {
     MenuState s;
     s.dataDir = "/nowhere";

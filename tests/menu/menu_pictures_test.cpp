@@ -90,6 +90,15 @@ std::vector<Shown> Screens(const std::string& language) {
     }
     shown.push_back({"history", history});
 
+    MenuState settings = base;
+    settings.screen = Screen::kSettings;
+    settings.draft = base.settings;
+    settings.draft.via = "relay.example.net:47616";
+    settings.draft.scale = 2;
+    settings.focus = {menu::Action::kSettingName, 0};
+    settings.composing = language == "KOR" ? "한" : language == "JPN" ? "か" : "";
+    shown.push_back({"settings", settings});
+
     MenuState join = base;
     join.screen = Screen::kJoin;
     join.join.address = "[2001:db8::5]:47615 K7QXM2PDAB";
