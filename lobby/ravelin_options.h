@@ -54,11 +54,11 @@ struct RavelinOptions {
     // --via HOST[:PORT]: the relay a host registers at and a joiner falls back to (net_routes.h
     // reads it; a settings file may fill it in before that)
     std::string via;
-    bool relay = false;    // --relay: run a relay server
-    std::string name;      // --name: the seat asked for when joining
-    bool observe = false;  // --observe: join as an observer
+    bool relay = false;           // --relay: run a relay server
+    std::string name;             // --name: the seat asked for when joining
+    bool observe = false;         // --observe: join as an observer
     bool startOnCommand = false;  // --start-on-command: --host waits for "start" on standard input
-    bool menu = false;     // --menu: open the game's menus (also without match options)
+    bool menu = false;            // --menu: open the game's menus (also without match options)
     bool help = false;
     bool version = false;  // --version: print the version and end
 };
