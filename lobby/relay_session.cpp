@@ -101,8 +101,8 @@ int RunRelay(const RavelinOptions& options) {
     platform::CatchStopSignals();
     const uint16_t port = run.server->Port();
     std::cout << EventJson("relaying", "", "", {{"port", port}}) << std::endl;
-    Log("relaying on port " + std::to_string(port) +
-        ": hosts and joiners add  --via THIS_MACHINE:" + std::to_string(port));
+    Log("relaying on port " + std::to_string(port) + " for up to " + std::to_string(limits.maxConnections) +
+        " connections: hosts and joiners add  --via THIS_MACHINE:" + std::to_string(port));
     run.Tick();
     run.io.run();
     run.server.reset();
