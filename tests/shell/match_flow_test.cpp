@@ -339,27 +339,41 @@ TEST_F(MatchFlow, TheNextHolesLoadingPictureCarriesNothingOfTheLastHole) {
     EXPECT_GT(stripPixels, 5);
 }
 
-// After the banner the client waits for the next turn: nothing is painted over the banner's
-// picture while it waits (the shot controls belong to a turn being played).
+// Plays only Ann's frames (no message reaches her) from the state that shows a result until she
+// waits, and checks that the picture she waits over is the one that state left, frame after frame.
+void ExpectWaitingKeepsThePicture(shell::Client& ann, GameState shown) {
+    ASSERT_EQ(ann.shell.gameState, shown);
+    std::vector<uint32_t> picture;
+    for (int i = 0; i < 200 && ann.shell.gameState == shown; ++i) {
+        picture = BackBufferPixels(*ann.display.backBuffer);
+        ann.clock.Advance(50);
+        shell::FrameTick(ann);
+    }
+    ASSERT_EQ(ann.shell.gameState, GameState::Waiting);
+    for (int i = 0; i < 6; ++i) {
+        ann.clock.Advance(100);
+        shell::FrameTick(ann);
+        EXPECT_EQ(ann.shell.gameState, GameState::Waiting);
+        EXPECT_TRUE(BackBufferPixels(*ann.display.backBuffer) == picture) << "frame " << i;
+    }
+}
+
+// After the banner and after the board the client waits for the next turn or hole: nothing is
+// painted over their pictures while it waits (the shot controls belong to a turn being played).
 TEST_F(MatchFlow, WaitingAfterTheBannerLeavesItsPictureAlone) {
     SeatAutoplayers({.players = 2});
     while (C(0).shell.gameState != GameState::ShotResult && C(0).clock.NowMs() < 200 * 1000) {
         Step();
     }
-    ASSERT_EQ(C(0).shell.gameState, GameState::ShotResult);
-    for (int i = 0; i < 100 && C(0).shell.gameState == GameState::ShotResult; ++i) {
-        C(0).clock.Advance(50);  // only Ann's frames: no message reaches her meanwhile
-        shell::FrameTick(C(0));
+    ExpectWaitingKeepsThePicture(C(0), GameState::ShotResult);
+}
+
+TEST_F(MatchFlow, WaitingAfterTheScoreboardLeavesItsPictureAlone) {
+    SeatAutoplayers({.players = 1, .lastHole = 2});
+    while (C(0).shell.gameState != GameState::Scoreboard && C(0).clock.NowMs() < 3600 * 1000) {
+        Step();
     }
-    ASSERT_EQ(C(0).shell.gameState, GameState::Waiting);
-    shell::FrameTick(C(0));
-    const std::vector<uint32_t> banner = BackBufferPixels(*C(0).display.backBuffer);
-    for (int i = 0; i < 6; ++i) {
-        C(0).clock.Advance(100);
-        shell::FrameTick(C(0));
-    }
-    EXPECT_EQ(C(0).shell.gameState, GameState::Waiting);
-    EXPECT_TRUE(BackBufferPixels(*C(0).display.backBuffer) == banner);
+    ExpectWaitingKeepsThePicture(C(0), GameState::Scoreboard);
 }
 
 }  // namespace

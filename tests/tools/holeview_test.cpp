@@ -2,11 +2,13 @@
 
 #include <unistd.h>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/draw_surface.h"
 #include "platform/png_file.h"
 #include "tests/course/hole_files.h"
 #include "tools/toolkit/data_files.h"
@@ -111,23 +113,62 @@ TEST_F(HoleView, PicturesMatchTheReference) {
     }
 }
 
+// The HUD's pictures of the data set join the test hole's own files; false when it is not built.
+bool LinkHudPictures(const fs::path& dir) {
+    const fs::path data = BRIGHTLEA_GAMEDATA_DIR;
+    if (!fs::exists(data / "Image" / "BShot.fni") || !fs::exists(data / "Golfer" / "Small" / "MD00.fni")) {
+        return false;
+    }
+    fs::create_directories(dir / "Image");
+    for (const fs::directory_entry& entry : fs::directory_iterator(data / "Image")) {
+        if (!fs::exists(dir / "Image" / entry.path().filename())) {
+            fs::create_symlink(entry.path(), dir / "Image" / entry.path().filename());
+        }
+    }
+    fs::create_directory_symlink(data / "Golfer", dir / "Golfer");
+    return true;
+}
+
 // The full play screen: the HUD of the local player's turn in a four-player match over the view,
 // drawn with the data set's pictures.
 TEST_F(HoleView, PlayScreenMatchesTheReference) {
-    const fs::path data = BRIGHTLEA_GAMEDATA_DIR;
-    if (!fs::exists(data / "Image" / "BShot.fni") || !fs::exists(data / "Golfer" / "Small" / "MD00.fni")) {
+    if (!LinkHudPictures(dir_)) {
         GTEST_SKIP() << "the data set with the HUD pictures is not built";
     }
-    // The HUD's pictures join the test hole's own files.
-    fs::create_directories(dir_ / "Image");
-    for (const fs::directory_entry& entry : fs::directory_iterator(data / "Image")) {
-        if (!fs::exists(dir_ / "Image" / entry.path().filename())) {
-            fs::create_symlink(entry.path(), dir_ / "Image" / entry.path().filename());
-        }
-    }
-    fs::create_directory_symlink(data / "Golfer", dir_ / "Golfer");
     ASSERT_EQ(Run("tee --players 4 --club 5 --lie 1 --hover club --wind 0.6,1.5"), 0);
     ExpectMatchesReference(dir_ / "view_play.png", "view_play.png");
+}
+
+// The wind panel in eight directions, a quarter turn apart from the tail wind on, side by side:
+// looking along +z, a wind of direction d blows along (-sin d, 0, cos d), so the arrows point away,
+// away and left, left, at the player and left, at the player, and so round to away and right.
+TEST_F(HoleView, WindArrowsMatchTheReference) {
+    if (!LinkHudPictures(dir_)) {
+        GTEST_SKIP() << "the data set with the HUD pictures is not built";
+    }
+    constexpr int kCellX = 690, kCellY = 340, kCellWidth = 100, kCellHeight = 80, kDirections = 8;
+    platform::DrawSurface* strip =
+        platform::CreateDrawSurface(kCellWidth * kDirections, kCellHeight, platform::kXrgb8888);
+    ASSERT_NE(strip, nullptr);
+    platform::LockedPixels pixels;
+    ASSERT_EQ(platform::LockSurface(*strip, pixels), 0);
+    for (int k = 0; k < kDirections; ++k) {
+        // A little past each eighth of a turn, clear of the bounds between the arrow pictures.
+        const std::string wind = std::to_string(k * 3.14159265 / 4 + 0.05) + ",2.5";
+        ASSERT_EQ(Run("tee --players 1 --wind " + wind), 0) << wind;
+        const Picture play = Read(dir_ / "view_play.png");
+        ASSERT_EQ(play.width, 800);
+        for (int y = 0; y < kCellHeight; ++y) {
+            for (int x = 0; x < kCellWidth; ++x) {
+                const uint32_t rgb = play.rgb[static_cast<size_t>(kCellY + y) * 800 + kCellX + x];
+                std::memcpy(pixels.bits + y * pixels.pitch + (k * kCellWidth + x) * 4, &rgb, 4);
+            }
+        }
+    }
+    platform::UnlockSurface(*strip);
+    ASSERT_EQ(platform::WritePng(*strip, (dir_ / "wind_arrows.png").string().c_str()), 0);
+    platform::ReleaseDrawSurface(strip);
+    ExpectMatchesReference(dir_ / "wind_arrows.png", "wind_arrows.png");
 }
 
 TEST_F(HoleView, RefusesMissingHolesAndUnknownViews) {
