@@ -20,10 +20,11 @@ using fixtures::Lines;
 
 class RelayMatch : public fixtures::RemoteMatchRig {
   protected:
-    // Starts a relay on the port (0: any); its port, or 0.
+    // Starts a relay on the port (0: any); its port, or 0. It runs in the shell's place, so that
+    // the end of the test ends it.
     uint16_t Relay(uint16_t port = 0) {
         relay_ = std::make_unique<nettest::Background>(
-            std::string(BRIGHTLEA_BIN_DIR) + "/Ravelin --relay --port " + std::to_string(port) +
+            "exec " + std::string(BRIGHTLEA_BIN_DIR) + "/Ravelin --relay --port " + std::to_string(port) +
             " --max-seconds 90 < /dev/null > " + Out("relay") + " 2> " + Err("relay"));
         return nettest::WaitForEventPort(Out("relay"), "relaying");
     }

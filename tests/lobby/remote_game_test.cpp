@@ -40,7 +40,8 @@ TEST(RemoteGame, FourPlayersOnThreeRavelinsAgree) {
     auto redirect = [&](const std::string& who) {
         return " < /dev/null > " + out(who) + " 2> " + (root / (who + ".err")).string();
     };
-    nettest::Background relay(bin + "/Ravelin --relay --port 0 --max-seconds 600" + redirect("relay"));
+    nettest::Background relay("exec " + bin + "/Ravelin --relay --port 0 --max-seconds 600" +
+                              redirect("relay"));
     const uint16_t relayPort = nettest::WaitForEventPort(out("relay"), "relaying");
     ASSERT_NE(relayPort, 0);
     const std::string via = " --via 127.0.0.1:" + std::to_string(relayPort);
