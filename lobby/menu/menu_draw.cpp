@@ -156,31 +156,35 @@ void Field(const Painter& p, const Widget& w) {
     }
 }
 
-void HolePicture(const Painter& p, MenuArt& art, const Widget& w) {
-    const auto key = std::make_pair(w.pictureCourse, w.pictureHole);
-    auto found = art.holePictures.find(key);
-    if (found == art.holePictures.end()) {
+// A picture of the game data (or one frame of a sheet of them) in the middle of the widget; a
+// framed box holds a hole's plan.
+void Picture(const Painter& p, MenuArt& art, const Widget& w) {
+    auto found = art.pictures.find(w.picture);
+    if (found == art.pictures.end()) {
         present::FniImage image;
-        present::LoadFni(image, HolePicturePath(art.dataDir, w.pictureCourse, w.pictureHole).c_str(), false);
-        found = art.holePictures.emplace(key, std::move(image)).first;
+        present::LoadFni(image, (art.dataDir + "/" + w.picture).c_str(), false);
+        found = art.pictures.emplace(w.picture, std::move(image)).first;
     }
     const platform::SurfaceRect& r = w.rect;
-    present::FillRect(p.picture, r, kBackdropFill);
-    const present::FniImage& image = found->second;
-    if (image.width > 0) {
-        present::DrawFni(p.picture, image, r.left + (r.right - r.left - image.width) / 2,
-                         r.top + (r.bottom - r.top - image.height) / 2, nullptr);
+    if (w.on) {
+        present::FillRect(p.picture, r, kBackdropFill);
     }
-    present::DrawFrame(p.picture, {r.left, r.top, r.right - 1, r.bottom - 1}, kButtonFrame);
+    const present::FniImage& image = found->second;
+    const platform::SurfaceRect& f = w.pictureFrame;
+    const bool whole = f.right <= f.left || f.bottom <= f.top;
+    const int width = whole ? image.width : f.right - f.left;
+    const int height = whole ? image.height : f.bottom - f.top;
+    if (image.width > 0) {
+        // A frame's corner lands at the place given.
+        present::DrawFni(p.picture, image, r.left + (r.right - r.left - width) / 2,
+                         r.top + (r.bottom - r.top - height) / 2, whole ? nullptr : &f);
+    }
+    if (w.on) {
+        present::DrawFrame(p.picture, {r.left, r.top, r.right - 1, r.bottom - 1}, kButtonFrame);
+    }
 }
 
 }  // namespace
-
-std::string HolePicturePath(const std::string& dataDir, int course, int hole) {
-    char name[64];
-    std::snprintf(name, sizeof name, "/Map/Club_%02d/Hole_%02d/Plan.fni", course, hole);
-    return dataDir + name;
-}
 
 bool TextFits(const Widget& w, const std::string& menuLanguage) {
     const std::string& language = w.textLanguage.empty() ? menuLanguage : w.textLanguage;
@@ -199,10 +203,10 @@ void LoadMenuArt(MenuArt& art, const std::string& dataDir) {
 void FreeMenuArt(MenuArt& art) {
     present::FreeFni(art.backdrop);
     present::FreeFni(art.cursor);
-    for (auto& [key, image] : art.holePictures) {
+    for (auto& [key, image] : art.pictures) {
         present::FreeFni(image);
     }
-    art.holePictures.clear();
+    art.pictures.clear();
 }
 
 void DrawMenu(platform::DrawSurface& picture, MenuArt& art, const MenuState& state,
@@ -241,7 +245,7 @@ void DrawMenu(platform::DrawSurface& picture, MenuArt& art, const MenuState& sta
                 Field(p, w);
                 break;
             case WidgetKind::kPicture:
-                HolePicture(p, art, w);
+                Picture(p, art, w);
                 break;
         }
     }

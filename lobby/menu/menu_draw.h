@@ -18,15 +18,11 @@ struct MenuArt {
     std::string dataDir;
     present::FniImage backdrop;
     present::FniImage cursor;
-    std::map<std::pair<int, int>, present::FniImage>
-        holePictures;  // by course and hole, loaded when first shown
+    std::map<std::string, present::FniImage> pictures;  // by path in the game data, loaded when first shown
 };
 
 void LoadMenuArt(MenuArt& art, const std::string& dataDir);
 void FreeMenuArt(MenuArt& art);
-
-// The path of a hole's picture in the game data.
-std::string HolePicturePath(const std::string& dataDir, int course, int hole);
 
 // False when the widget's text is wider than the widget and would be cut.
 bool TextFits(const Widget& widget, const std::string& language);

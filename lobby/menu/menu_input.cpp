@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "lobby/menu/guide_text.h"
 #include "lobby/menu/menu_layout.h"
 #include "lobby/ravelin_options.h"
 #include "platform/code_page.h"
@@ -150,6 +151,21 @@ void PressNewMatch(MenuState& s, WidgetId id) {
         default:
             break;
     }
+}
+
+// A hole played alone at the beginner's level, kept out of the rounds (and out of Play now).
+MenuRequest PracticeRequest(MenuState& s) {
+    if (static_cast<size_t>(s.practiceCourse) >= s.courses.size()) {
+        s.message = {Text::kNoCourses, {s.dataDir}, true};
+        return {};
+    }
+    MatchChoice practice;
+    practice.course = s.courses[static_cast<size_t>(s.practiceCourse)].number;
+    practice.span = HoleSpan::kRange;
+    practice.firstHole = practice.lastHole = s.practiceHole;
+    practice.level = 2;
+    MenuRequest r{RequestKind::kStartPractice, MatchOptions(s, practice)};
+    return r.args.empty() ? MenuRequest{} : r;
 }
 
 // The Settings screen's presses; a save comes back as a request.
@@ -314,6 +330,21 @@ MenuRequest Press(MenuState& s, WidgetId id) {
             MenuRequest join{RequestKind::kStartMatch, JoinOptions(s)};
             return join.args.empty() ? MenuRequest{} : join;
         }
+        case Action::kGuidePage:
+            s.guidePage = std::clamp(s.guidePage + id.arg, 0, GuidePageCount() - 1);
+            return {};
+        case Action::kPracticeCourse:
+            s.practiceCourse = std::clamp(id.arg, 0, std::max(0, static_cast<int>(s.courses.size()) - 1));
+            s.practiceHole = 1;
+            return {};
+        case Action::kPracticeHole:
+            if (static_cast<size_t>(s.practiceCourse) < s.courses.size()) {
+                const int holes = std::max(1, s.courses[static_cast<size_t>(s.practiceCourse)].holes);
+                s.practiceHole = std::clamp(s.practiceHole + id.arg, 1, holes);
+            }
+            return {};
+        case Action::kStartPractice:
+            return PracticeRequest(s);
         case Action::kHistoryRound:
             if (id.arg >= 0 && static_cast<size_t>(id.arg) < s.history.size()) {
                 s.historyPick = static_cast<size_t>(id.arg);

@@ -9,7 +9,7 @@
 
 namespace menu {
 
-enum class RequestKind { kNone, kStartMatch, kStopMatch, kStartHosted, kSaveSettings, kQuit };
+enum class RequestKind { kNone, kStartMatch, kStartPractice, kStopMatch, kStartHosted, kSaveSettings, kQuit };
 
 struct MenuRequest {
     RequestKind kind = RequestKind::kNone;

@@ -1,5 +1,7 @@
 #include "lobby/menu/menu_layout.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <utility>
 
 namespace menu {
@@ -126,6 +128,41 @@ Widget Label(platform::SurfaceRect rect, std::string text, WidgetKind kind, int 
     return w;
 }
 
+std::string HolePicturePath(int course, int hole) {
+    char name[64];
+    std::snprintf(name, sizeof name, "Map/Club_%02d/Hole_%02d/Plan.fni", course, hole);
+    return name;
+}
+
+Widget PictureWidget(platform::SurfaceRect rect, std::string path, platform::SurfaceRect frame, bool boxed) {
+    Widget w = Label(rect, "", WidgetKind::kPicture);
+    w.picture = std::move(path);
+    w.pictureFrame = frame;
+    w.on = boxed;
+    return w;
+}
+
+void LayoutHolePicker(Language lang, const lobby::CourseSummary& course, int holeNumber, Action step,
+                      int left, int top, std::vector<Widget>& out) {
+    if (course.holeList.empty()) {
+        return;
+    }
+    const size_t index =
+        static_cast<size_t>(std::clamp(holeNumber - 1, 0, static_cast<int>(course.holeList.size()) - 1));
+    const lobby::HoleSummary& hole = course.holeList[index];
+    const int x = left + 190;
+    out.push_back(PictureWidget({left, top, left + 180, top + 300},
+                                HolePicturePath(course.number, hole.number), {}, true));
+    out.push_back(
+        Label({x, top + 6, x + 170, top + 28}, Say(lang, Text::kHoleNumber, {std::to_string(hole.number)})));
+    out.push_back(Label({x, top + 30, x + 170, top + 46},
+                        Say(lang, Text::kHoleFacts, {std::to_string(hole.par), std::to_string(hole.yards)}),
+                        WidgetKind::kNote));
+    out.push_back(Button({step, -1}, {x, top + 54, x + 40, top + 84}, "<", index > 0));
+    out.push_back(
+        Button({step, +1}, {x + 46, top + 54, x + 86, top + 84}, ">", index + 1 < course.holeList.size()));
+}
+
 void LayoutMessage(const MenuState& state, std::vector<Widget>& out) {
     if (state.message.text == Text::kNone) {
         return;
@@ -189,6 +226,12 @@ std::vector<Widget> LayoutScreen(const MenuState& state) {
             break;
         case Screen::kSettings:
             LayoutSettings(state, out);
+            break;
+        case Screen::kHowTo:
+            LayoutHowTo(state, out);
+            break;
+        case Screen::kPractice:
+            LayoutPractice(state, out);
             break;
         case Screen::kJoin:
             LayoutJoin(state, out);

@@ -22,7 +22,7 @@ enum class WidgetKind {
     kButton,   // pressed to act
     kChoice,   // one of a group; `on` marks the chosen one
     kField,    // a text field; takes typed text while it has the focus
-    kPicture,  // a hole's picture (picture names the course and hole)
+    kPicture,  // a picture of the game data
 };
 
 struct Widget {
@@ -32,14 +32,25 @@ struct Widget {
     std::string text;  // UTF-8
     bool on = false;
     bool enabled = true;
-    bool error = false;  // a note telling what is wrong
-    int pictureCourse = 0;
-    int pictureHole = 0;
-    int align = 0;             // 0 left, 1 centre, 2 right
+    bool error = false;                    // a note telling what is wrong
+    std::string picture;                   // kPicture: its path in the game data (`on`: framed on a box)
+    platform::SurfaceRect pictureFrame{};  // the part of a sheet of pictures shown; empty: all
+    int align = 0;                         // 0 left, 1 centre, 2 right
     std::string textLanguage;  // the text is in this language (a language's own name); empty: the menus'
 };
 
 std::vector<Widget> LayoutScreen(const MenuState& state);
+
+// The path of a hole's plan in the game data.
+std::string HolePicturePath(int course, int hole);
+// A picture of the game data centred in rect (a frame of a sheet when frame is not empty).
+Widget PictureWidget(platform::SurfaceRect rect, std::string path, platform::SurfaceRect frame = {},
+                     bool boxed = false);
+
+// A hole of the course (1-based, cut to the course) with its plan at (left, top), its number, par
+// and length beside it, and the buttons (step -1 and +1) to the holes before and after it.
+void LayoutHolePicker(Language language, const lobby::CourseSummary& course, int hole, Action step, int left,
+                      int top, std::vector<Widget>& out);
 
 // The pressable widget at (x, y), or nullptr.
 const Widget* WidgetAt(const std::vector<Widget>& widgets, int x, int y);
@@ -51,6 +62,8 @@ void LayoutNewMatch(const MenuState& state, std::vector<Widget>& out);
 void LayoutPlaying(const MenuState& state, std::vector<Widget>& out);
 void LayoutJoin(const MenuState& state, std::vector<Widget>& out);
 void LayoutWaiting(const MenuState& state, std::vector<Widget>& out);
+void LayoutHowTo(const MenuState& state, std::vector<Widget>& out);
+void LayoutPractice(const MenuState& state, std::vector<Widget>& out);
 void LayoutSettings(const MenuState& state, std::vector<Widget>& out);
 void LayoutResults(const MenuState& state, std::vector<Widget>& out);
 void LayoutHistory(const MenuState& state, std::vector<Widget>& out);

@@ -42,19 +42,7 @@ void LayoutCourse(const MenuState& s, std::vector<Widget>& out) {
     if (course == nullptr || course->holeList.empty()) {
         return;
     }
-    const size_t index = static_cast<size_t>(std::clamp(s.previewHole - 1, 0, course->holes - 1));
-    const lobby::HoleSummary& hole = course->holeList[index];
-    Widget picture = Label({kLeft, 194, kLeft + 180, 494}, "", WidgetKind::kPicture);
-    picture.pictureCourse = course->number;
-    picture.pictureHole = hole.number;
-    out.push_back(picture);
-    out.push_back(Label({214, 200, 384, 222}, Say(lang, Text::kHoleNumber, {std::to_string(hole.number)})));
-    out.push_back(Label({214, 224, 384, 240},
-                        Say(lang, Text::kHoleFacts, {std::to_string(hole.par), std::to_string(hole.yards)}),
-                        WidgetKind::kNote));
-    out.push_back(Button({Action::kPreviewHole, -1}, {214, 248, 254, 278}, "<", index > 0));
-    out.push_back(
-        Button({Action::kPreviewHole, +1}, {260, 248, 300, 278}, ">", index + 1 < course->holeList.size()));
+    LayoutHolePicker(lang, *course, s.previewHole, Action::kPreviewHole, kLeft, 194, out);
 
     out.push_back(Label({214, 300, 384, 318}, Say(lang, Text::kHoles)));
     const std::pair<HoleSpan, Text> spans[] = {{HoleSpan::kAll, Text::kHolesAll},

@@ -112,8 +112,12 @@ void LayoutResults(const MenuState& state, std::vector<Widget>& out) {
             out.push_back(note);
         }
     }
-    out.push_back(Button({Action::kOpenScreen, static_cast<int>(Screen::kHistory)}, {404, 536, 584, 568},
-                         Say(lang, Text::kPastRounds)));
+    if (state.showingLastResult && state.run.practice) {  // the hole once more
+        out.push_back(Button({Action::kStartPractice, 0}, {404, 536, 584, 568}, Say(lang, Text::kPlayHole)));
+    } else {
+        out.push_back(Button({Action::kOpenScreen, static_cast<int>(Screen::kHistory)}, {404, 536, 584, 568},
+                             Say(lang, Text::kPastRounds)));
+    }
     out.push_back(Button({Action::kResultsDone, 0}, {596, 536, 776, 568}, Say(lang, Text::kDone)));
 }
 

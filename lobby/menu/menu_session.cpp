@@ -32,9 +32,17 @@ std::string LocalDate() {
     return text;
 }
 
-RoundRecord NewRound(const MenuState& s) {
-    const MatchChoice& m = s.settings.lastMatch;
+// The round about to be played: the match set up last, or the hole practised.
+RoundRecord NewRound(const MenuState& s, bool practice) {
+    MatchChoice m = s.settings.lastMatch;
+    if (practice && static_cast<size_t>(s.practiceCourse) < s.courses.size()) {
+        m = MatchChoice{};
+        m.course = s.courses[static_cast<size_t>(s.practiceCourse)].number;
+        m.span = HoleSpan::kRange;
+        m.firstHole = m.lastHole = s.practiceHole;
+    }
     RoundRecord r;
+    r.practice = practice;
     r.date = LocalDate();
     r.course = m.course;
     if (const lobby::CourseSummary* c = ChosenCourse(s, m.course)) {
@@ -72,7 +80,7 @@ void TakeEvent(MatchRun& run, const nlohmann::json& j) {
     }
 }
 
-void StartMatch(MenuSession& session, const std::vector<std::string>& args) {
+void StartMatch(MenuSession& session, const std::vector<std::string>& args, bool practice) {
     MenuState& s = session.state;
     SaveSettings(session.settingsFile, s.settings);
     std::string error;
@@ -89,7 +97,8 @@ void StartMatch(MenuSession& session, const std::vector<std::string>& args) {
     s.run.active = true;
     s.run.hosted = std::find(args.begin(), args.end(), "--host") != args.end();
     s.run.joining = std::find(args.begin(), args.end(), "--code") != args.end() && !s.run.hosted;
-    s.run.round = NewRound(s);
+    s.run.practice = practice;
+    s.run.round = NewRound(s, practice);
     if (s.run.hosted) {
         s.run.addresses = platform::LocalAddresses();
         for (int i = 0; i < kSeats; ++i) {
@@ -166,7 +175,8 @@ void HandleRequest(MenuSession& session, const MenuRequest& request) {
     MenuState& s = session.state;
     switch (request.kind) {
         case RequestKind::kStartMatch:
-            StartMatch(session, request.args);
+        case RequestKind::kStartPractice:
+            StartMatch(session, request.args, request.kind == RequestKind::kStartPractice);
             break;
         case RequestKind::kStopMatch:
             s.run.cancelled = !s.run.started;

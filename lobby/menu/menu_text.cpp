@@ -162,9 +162,10 @@ constexpr Entry kTexts[] = {
     {Text::kNext, "Next", "다음", "次へ"},
     {Text::kPrevious, "Previous", "이전", "前へ"},
     {Text::kPracticeTitle, "Practice", "연습", "練習"},
-    {Text::kPracticeIntro, "Any hole, no score: take each shot again as often as you like",
-     "점수 없이 원하는 홀에서 원하는 만큼 다시 칠 수 있습니다",
-     "スコアなしで好きなホールを何度でも打ち直せます"},
+    {Text::kPracticeIntro,
+     "Any hole of either course, alone and without a score: play it as often as you like",
+     "어느 코스의 어느 홀이든 점수 없이 혼자, 원하는 만큼 다시 칠 수 있습니다",
+     "どのコースのどのホールでも、スコアなしで何度でも練習できます"},
     {Text::kPlayHole, "Play this hole", "이 홀 연습", "このホールで練習"},
 };
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "lobby/menu/guide_text.h"
 #include "lobby/menu/menu_layout.h"
 #include "lobby/ravelin_options.h"
 #include "platform/keys.h"
@@ -229,6 +230,37 @@ TEST(MenuInput, SettingsAreKeptOnlyWhenSavedAndTakeEffect) {
     EXPECT_EQ(ValueOf(start.args, "--level"), "1");
     EXPECT_EQ(ValueOf(start.args, "--language"), "KOR");
     EXPECT_EQ(ValueOf(start.args, "--players").size(), 6u);
+}
+
+TEST(MenuInput, PracticePlaysOneHoleAloneAndLeavesPlayNowAsItWas) {
+    MenuState s = TwoCourses();
+    s.settings.lastMatch.mode = menu::GameMode::kVegas;
+    const menu::MatchChoice before = s.settings.lastMatch;
+    PressShown(s, {Action::kOpenScreen, static_cast<int>(Screen::kPractice)});
+    PressShown(s, {Action::kPracticeCourse, 1});
+    for (int i = 0; i < 12; ++i) {
+        menu::Press(s, {Action::kPracticeHole, +1});  // stops at the course's last hole
+    }
+    const menu::MenuRequest practice = PressShown(s, {Action::kStartPractice, 0});
+    ASSERT_EQ(practice.kind, RequestKind::kStartPractice);
+    EXPECT_EQ(ValueOf(practice.args, "--course"), "2");
+    EXPECT_EQ(ValueOf(practice.args, "--first-hole"), "9");
+    EXPECT_EQ(ValueOf(practice.args, "--last-hole"), "9");
+    EXPECT_EQ(ValueOf(practice.args, "--level"), "2");
+    EXPECT_EQ(ValueOf(practice.args, "--mode"), "stroke");
+    EXPECT_EQ(ValueOf(practice.args, "--players"), "Ann");
+    EXPECT_EQ(menu::FormatSettings({.lastMatch = s.settings.lastMatch}),
+              menu::FormatSettings({.lastMatch = before}));
+
+    // How to play turns its pages and stops at both ends.
+    menu::Press(s, {Action::kBack, 0});
+    PressShown(s, {Action::kOpenScreen, static_cast<int>(Screen::kHowTo)});
+    menu::Press(s, {Action::kGuidePage, -1});
+    EXPECT_EQ(s.guidePage, 0);
+    for (int i = 0; i < 10; ++i) {
+        menu::Press(s, {Action::kGuidePage, +1});
+    }
+    EXPECT_EQ(s.guidePage, menu::GuidePageCount() - 1);
 }
 
 TEST(MenuInput, WithoutCoursesNothingStartsAndThePlayerIsTold) {

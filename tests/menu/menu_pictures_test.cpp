@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "lobby/course_list.h"
+#include "lobby/menu/guide_text.h"
 #include "lobby/menu/menu_draw.h"
 #include "lobby/menu/menu_layout.h"
 #include "platform/png_file.h"
@@ -98,6 +99,22 @@ std::vector<Shown> Screens(const std::string& language) {
     settings.focus = {menu::Action::kSettingName, 0};
     settings.composing = language == "KOR" ? "한" : language == "JPN" ? "か" : "";
     shown.push_back({"settings", settings});
+
+    for (int page = 0; page < menu::GuidePageCount(); ++page) {
+        MenuState guide = base;
+        guide.screen = Screen::kHowTo;
+        guide.guidePage = page;
+        shown.push_back({page == 0   ? "guide-1"
+                         : page == 1 ? "guide-2"
+                         : page == 2 ? "guide-3"
+                                     : "guide-4",
+                         guide});
+    }
+    MenuState practice = base;
+    practice.screen = Screen::kPractice;
+    practice.practiceCourse = 1;
+    practice.practiceHole = 4;
+    shown.push_back({"practice", practice});
 
     MenuState join = base;
     join.screen = Screen::kJoin;
