@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <set>
 #include <thread>
@@ -102,10 +103,16 @@ void Present(MenuSession& m, bool& typing) {
     const bool newScreen = m.state.screen != m.capturedScreen;
     if ((!m.captureDir.empty() && newScreen) || m.screenshotAsked) {
         char name[64];
-        std::snprintf(name, sizeof name, "/menu-%02d-%04d.png", static_cast<int>(m.state.screen),
-                      m.captures++);
-        const std::string folder = m.captureDir.empty() ? std::string(".") : m.captureDir;
-        platform::WritePng(*m.picture, (folder + name).c_str());
+        std::snprintf(name, sizeof name, "/menu-%02d-%04d", static_cast<int>(m.state.screen), m.captures++);
+        const std::string stem = (m.captureDir.empty() ? std::string(".") : m.captureDir) + name;
+        platform::WritePng(*m.picture, (stem + ".png").c_str());
+        // Beside the picture, the texts it shows, one widget a line (for scripts that read the screen).
+        std::ofstream texts(stem + ".txt");
+        for (const Widget& w : LayoutScreen(m.state)) {
+            if (!w.text.empty()) {
+                texts << w.text << "\n";
+            }
+        }
         m.capturedScreen = m.state.screen;
         m.screenshotAsked = false;
     }
