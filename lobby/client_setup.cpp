@@ -159,7 +159,7 @@ std::string BuildStartIni(const MatchSettings& m, const std::vector<std::string>
     number("GUEST", 0);
     number("FREE", m.freeGame);
     number("GAMECOUNT", 1);
-    number("OBSERVER", 1);
+    number("OBSERVER", m.observersAllowed);
     number("OBCHAT", m.observerChat);
     number("MAXPLAYERS", static_cast<int>(players.size()));
     number("MYNO", seat.observer ? 0 : seat.slot);

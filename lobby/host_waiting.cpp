@@ -54,6 +54,7 @@ int WaitForRemotePlayers(const RavelinOptions& options, std::chrono::steady_cloc
         return 2;
     }
     config.relay = routes.relay;
+    config.observersAllowed = options.match.observersAllowed;
     hosting.host = RemoteHost::Open(config, error);
     if (hosting.host == nullptr) {
         return 2;

@@ -192,6 +192,8 @@ void RunCommand(Session& s, const std::string& line) {
     std::getline(in >> std::ws, rest);
     if (command == "close") {
         CloseMatch(s);
+    } else if (command == "observe" && !s.options.match.observersAllowed) {
+        Log("this match takes no watchers (--no-observers)");
     } else if (command == "observe") {
         ObserverJoins(s, rest);
     } else if (command == "say") {

@@ -150,6 +150,7 @@ bool CheckSeatName(const std::string& name, size_t maxLength, const char* what, 
 
 bool ParseRavelinOptions(const std::vector<std::string>& args, RavelinOptions& o, std::string& error) {
     MatchSettings& m = o.match;
+    bool noObservers = false;
     const std::map<std::string, bool*> flags = {
         {"--team", &m.teamPlay},
         {"--near", &m.nearOption},
@@ -157,6 +158,7 @@ bool ParseRavelinOptions(const std::vector<std::string>& args, RavelinOptions& o
         {"--give", &m.giveOption},
         {"--free", &m.freeGame},
         {"--observer-chat", &m.observerChat},
+        {"--no-observers", &noObservers},
         {"--windowed", &o.windowed},
         {"--autoplay", &o.autoplay},
         {"--help", &o.help},
@@ -240,6 +242,11 @@ bool ParseRavelinOptions(const std::vector<std::string>& args, RavelinOptions& o
             return false;
         }
     }
+    m.observersAllowed = !noObservers;
+    if (noObservers && !o.observers.empty()) {
+        error = "--no-observers and --observers exclude each other";
+        return false;
+    }
     if (o.help || o.listCourses || o.version || o.menu) {
         return true;
     }
@@ -291,6 +298,7 @@ Match:
   --give                 players may concede putts
   --free                 free game: no power shot, no spin
   --observer-chat        observers may chat
+  --no-observers         nobody may watch: no --observers, and a host or "observe" takes none
   --language XXX         ENG, KOR or JPN (default: the game data's Option.ini)
   --game-name TEXT       the match's name (default "Ravelin match")
 Clients:

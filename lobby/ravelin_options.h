@@ -28,7 +28,8 @@ struct MatchSettings {
     bool giveOption = false;
     bool freeGame = false;
     bool observerChat = false;
-    std::string language;  // empty: the LANGUAGE of the game data's "Option.ini"
+    bool observersAllowed = true;  // --no-observers: nobody may watch
+    std::string language;          // empty: the LANGUAGE of the game data's "Option.ini"
 };
 
 struct RavelinOptions {

@@ -39,6 +39,7 @@ struct HostConfig {
     std::vector<std::string> players;        // every player of the match, in order
     std::vector<std::string> remotePlayers;  // the players who join from elsewhere
     std::optional<NetAddress> relay;         // --via: the match is registered there too
+    bool observersAllowed = true;            // false: observers are refused
 };
 
 // How a joiner came: to the host's own port, or through the relay.

@@ -47,6 +47,9 @@ std::string RemoteHost::State::SeatPlayer(const std::shared_ptr<FrameLink>& link
 
 std::string RemoteHost::State::SeatObserver(const std::shared_ptr<FrameLink>& link, const std::string& name,
                                             const std::string& way) {
+    if (!config.observersAllowed) {
+        return "this match takes no watchers";
+    }
     if (std::string error; !CheckSeatName(name, kMaxObserverName, "observer", error)) {
         return error;
     }

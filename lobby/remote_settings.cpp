@@ -26,9 +26,13 @@ struct BoolField {
     bool MatchSettings::*field;
 };
 constexpr BoolField kBoolFields[] = {
-    {"teamPlay", &MatchSettings::teamPlay},           {"nearOption", &MatchSettings::nearOption},
-    {"longestOption", &MatchSettings::longestOption}, {"giveOption", &MatchSettings::giveOption},
-    {"freeGame", &MatchSettings::freeGame},           {"observerChat", &MatchSettings::observerChat},
+    {"teamPlay", &MatchSettings::teamPlay},
+    {"nearOption", &MatchSettings::nearOption},
+    {"longestOption", &MatchSettings::longestOption},
+    {"giveOption", &MatchSettings::giveOption},
+    {"freeGame", &MatchSettings::freeGame},
+    {"observerChat", &MatchSettings::observerChat},
+    {"observersAllowed", &MatchSettings::observersAllowed},
 };
 
 struct TextField {

@@ -206,6 +206,7 @@ MatchArguments BuildMatchArguments(const MatchChoice& choice, const CourseHoles&
         {applies.teamPlay && choice.teamPlay, "--team"},
         {choice.freeGame, "--free"},
         {choice.observers && choice.observerChat, "--observer-chat"},
+        {!choice.observers, "--no-observers"},
         {local.windowed, "--windowed"},
     };
     for (const auto& [on, flag] : flags) {

@@ -188,6 +188,34 @@ TEST_F(HostRig, ObserversWhoLeaveGiveBackTheirPlaceAndName) {
     }
 }
 
+TEST(HostWithoutWatchers, RefusesObserversAndSeatsPlayers) {
+    lobby::HostConfig config;
+    config.port = 0;
+    config.code = kCode;
+    config.players = {"Ann", "Bob"};
+    config.remotePlayers = {"Bob"};
+    config.observersAllowed = false;
+    std::string error;
+    const std::unique_ptr<lobby::RemoteHost> host = lobby::RemoteHost::Open(config, error);
+    ASSERT_NE(host, nullptr) << error;
+    nettest::RawPeer eve("127.0.0.1", host->Port());
+    std::string failure;
+    ASSERT_TRUE(eve.Join(true, "Eve", kCode, &failure)) << failure;
+    FrameType type = FrameType::kKeepAlive;
+    std::vector<uint8_t> payload;
+    while (eve.ReadFrame(type, payload, 5000) && type == FrameType::kKeepAlive) {
+    }
+    EXPECT_EQ(type, FrameType::kBye);
+    EXPECT_NE(std::string(payload.begin(), payload.end()).find("no watchers"), std::string::npos);
+    nettest::RawPeer bob("127.0.0.1", host->Port());
+    ASSERT_TRUE(bob.Join(false, "Bob", kCode, &failure)) << failure;
+    for (int i = 0; i < 100 && !host->AllPlayersSeated(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(host->AllPlayersSeated());
+    host->Stop();
+}
+
 // Whether any of this process's sockets would be inherited by a program it starts.
 std::vector<int> InheritableSockets() {
     std::vector<int> found;

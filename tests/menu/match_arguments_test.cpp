@@ -96,6 +96,24 @@ TEST(MatchArguments, EveryChoiceMakesTheMatchItsCommandLineMakes) {
                      "--windowed", "--language", "KOR"});
 }
 
+TEST(MatchArguments, AMatchWithoutWatchersSaysSoInItsStartFiles) {
+    MatchChoice closed;
+    closed.observers = false;
+    closed.observerChat = true;  // no watchers, so no watchers' chat either
+    const auto args = menu::BuildMatchArguments(closed, {1, 18}, Local()).args;
+    ExpectSameMatch(args, {"--players", "Ann", "--course", "1", "--first-hole", "1", "--last-hole", "18",
+                           "--windowed", "--language", "ENG", "--no-observers"});
+    const std::string start = StartFiles(Parse(args))[0];
+    EXPECT_NE(start.find("\nOBSERVER 0\n"), std::string::npos) << start;
+    EXPECT_NE(start.find("\nOBCHAT 0\n"), std::string::npos) << start;
+    EXPECT_NE(StartFiles(Parse({"--players", "Ann"}))[0].find("\nOBSERVER 1\n"), std::string::npos);
+
+    lobby::RavelinOptions refused;
+    std::string error;
+    EXPECT_FALSE(lobby::ParseRavelinOptions({"--players", "Ann", "--observers", "Cy", "--no-observers"},
+                                            refused, error));
+}
+
 TEST(MatchArguments, OnlyTheOptionsTheRulesHoldReachTheCommandLine) {
     MatchChoice alone;
     alone.level = 0;
