@@ -90,6 +90,8 @@ int VirtualKeyOf(SDL_Keycode key) {
             return kKeyRightWindows;
         case SDLK_APPLICATION:
             return kKeyApps;
+        case SDL_SCANCODE_TO_KEYCODE(SDL_SCANCODE_LANG1):
+            return kKeyHangul;
         default:
             return 0;
     }

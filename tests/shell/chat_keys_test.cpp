@@ -10,6 +10,7 @@
 #include "game/shell/chat/chat_display.h"
 #include "game/shell/client.h"
 #include "game/shell/lobby/lobby_messages.h"
+#include "game/shell/steps/config_steps.h"
 #include "game/shell/window_messages.h"
 #include "platform/keys.h"
 
@@ -137,6 +138,31 @@ TEST_F(ChatKeys, ComposedTextIsShownThenCommittedWhileKeysWaitForTheInputMethod)
     Type("\xED\x95\x9C");  // 한 committed
     Key(platform::kKeyReturn);
     EXPECT_EQ(Line(0), "[Ann         ] \xC7\xD1");
+}
+
+// A Korean player types Hangul from the start: the Latin keys compose syllables, shown as they
+// grow and sent when the line is; the Hangul key switches to plain letters and back.
+TEST_F(ChatKeys, KoreanInputStartsInHangulMode) {
+    UseLanguage("KOR", platform::CodePage::Korean949);
+    shell::SetUpLanguageInput(*client_);
+    for (const char* key : {"g", "k", "s", "r", "m", "f"}) {
+        Type(key);
+    }
+    EXPECT_EQ(client_->chat.input.composition, "\xEA\xB8\x80");  // 글 still being composed
+    Key(platform::kKeyBack);
+    EXPECT_EQ(client_->chat.input.composition, "\xEA\xB7\xB8");  // 그
+    Type("f");
+    Type(" ");
+    Key(platform::kKeyHangul);
+    Type("o");
+    Type("k");
+    Key(platform::kKeyReturn);
+    EXPECT_EQ(Line(0), "[Ann         ] \xC7\xD1\xB1\xDB ok");  // 한글 ok in CP949
+    Key(platform::kKeyHangul);
+    Type("d");
+    Type("k");
+    Key(platform::kKeyReturn);
+    EXPECT_EQ(Line(0), "[Ann         ] \xBE\xC6");  // 아
 }
 
 TEST_F(ChatKeys, ReceivedLinesShowByTypeEvenWithoutATerminatingNul) {

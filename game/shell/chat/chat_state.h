@@ -4,6 +4,7 @@
 
 #include "game/shell/chat/chat_history.h"
 #include "game/shell/chat/chat_input.h"
+#include "game/shell/chat/hangul_composer.h"
 
 namespace shell {
 
@@ -12,6 +13,7 @@ inline constexpr int kChatReportLimit = 3;
 struct ChatState {
     ChatHistory history;
     ChatInput input;
+    HangulComposer hangul;  // Korean typed on a Latin keyboard
     int reportsSent = 0;
     bool altDown = false;  // Alt is held: keys are commands (Alt+O calls the lobby)
 };

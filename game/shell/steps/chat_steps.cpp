@@ -50,6 +50,54 @@ void EditKey(Client& client, int virtualKey) {
     }
 }
 
+// Shows the syllable being composed in Hangul mode as the input line's composition.
+void ShowHangulComposition(Client& client) {
+    SetComposition(client.chat.input, HangulComposition(client.chat.hangul).c_str(), 0);
+}
+
+// Ends the syllable being composed in Hangul mode: it joins the typed text.
+void CommitHangul(Client& client) {
+    const std::string syllable = FinishHangul(client.chat.hangul);
+    if (!syllable.empty()) {
+        InsertTypedText(client.chat.input, InputLanguage(client), syllable.c_str());
+    }
+}
+
+// What a key does to a syllable being composed in Hangul mode: backspace takes back its last
+// letter, keys that edit or send the line end it first, Escape drops it with the line. True when
+// the key was used up.
+bool HangulKey(Client& client, int virtualKey) {
+    HangulComposer& hangul = client.chat.hangul;
+    if (virtualKey == platform::kKeyHangul) {
+        CommitHangul(client);
+        hangul.hangulMode = !hangul.hangulMode;
+        return true;
+    }
+    if (hangul.letters.empty()) {
+        return false;
+    }
+    switch (virtualKey) {
+        case platform::kKeyBack:
+            EraseHangulLetter(hangul);
+            ShowHangulComposition(client);
+            return true;
+        case platform::kKeyEscape:
+            hangul.letters.clear();
+            SetComposition(client.chat.input, "", 0);
+            return false;
+        case platform::kKeyReturn:
+        case platform::kKeyDelete:
+        case platform::kKeyLeft:
+        case platform::kKeyRight:
+        case platform::kKeyHome:
+        case platform::kKeyEnd:
+            CommitHangul(client);
+            return false;
+        default:
+            return false;  // letters, shift and the rest leave the syllable as it is
+    }
+}
+
 }  // namespace
 
 void CreateChatInput(Client& client) {
@@ -80,6 +128,9 @@ void HandleChatKey(Client& client, int virtualKey, bool down) {
         SendCallLobby(client.lobby);
         return;
     }
+    if (HangulKey(client, virtualKey)) {
+        return;
+    }
     if (!client.chat.input.composition.empty()) {
         return;  // the input method has these keys while it composes
     }
@@ -98,10 +149,26 @@ void HandleTypedText(Client& client, const char* utf8) {
     if (client.chat.altDown) {
         return;  // Alt with a key is a command, not text
     }
+    HangulComposer& hangul = client.chat.hangul;
+    const bool oneKey = utf8[0] != '\0' && utf8[1] == '\0';
+    const char32_t letter = hangul.hangulMode && oneKey ? HangulLetterOfKey(utf8[0]) : 0;
+    if (letter != 0) {
+        const std::string done = ComposeHangul(hangul, letter);
+        if (!done.empty()) {
+            InsertTypedText(client.chat.input, InputLanguage(client), done.c_str());
+        }
+        ShowHangulComposition(client);
+        return;
+    }
+    CommitHangul(client);
     InsertTypedText(client.chat.input, InputLanguage(client), utf8);
 }
 
 void HandleComposingText(Client& client, const char* utf8, int cursor) {
+    if (utf8[0] == '\0' && !client.chat.hangul.letters.empty()) {
+        return;  // nothing composed by the system: the Hangul mode's syllable stays
+    }
+    CommitHangul(client);  // an input method of the system composes from now on
     SetComposition(client.chat.input, utf8, cursor);
 }
 

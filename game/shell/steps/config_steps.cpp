@@ -35,6 +35,9 @@ void SetUpLanguageInput(Client& client) {
     if (const char* face = HudFaceForLanguage(language)) {
         CopyCut(config.hudFace, sizeof(config.hudFace), face);
     }
+    if (IsLanguage(language, "KOR")) {
+        client.chat.hangul.hangulMode = true;  // Korean input starts in Hangul mode
+    }
     if (IsLanguage(language, "JPN")) {
         client.shell.japaneseInput = true;
     }
