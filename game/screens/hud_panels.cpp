@@ -11,6 +11,8 @@
 namespace screens {
 namespace {
 
+// The face of the distances and the shot line, whose texts are the same in every language.
+constexpr const char* kLatinFace = "Arial";
 constexpr int kBarX = 10;
 constexpr int kBarY = 10;
 constexpr int kBarWidth = 290;
@@ -66,7 +68,7 @@ void DrawMapTarget(HudCanvas& canvas) {
     }
     char label[32];
     FormatYards(label, sizeof label, view.targetDistance, "yd");
-    present::SetTextFont(canvas.text, canvas.face, 6, 14, true);
+    present::SetTextFont(canvas.text, kLatinFace, 6, 14, true);
     const bool rightThird = left >= kMapPanelX + kMapPanelWidth * 2 / 3;
     if (rightThird) {
         DrawShadowLabel(canvas, left - 5, labelTop, label, present::kAlignRight);
@@ -125,7 +127,7 @@ void DrawHoleLines(HudCanvas& canvas, int y) {
     std::snprintf(line, sizeof line, "%s %s (Par %d)", view.courseName, view.holeName, view.par);
     present::SetTextFont(canvas.text, canvas.face, 7, 14, true);
     present::DrawTextAt(canvas.text, Back(canvas), kBarX + 6, y + 2, kWhite, line, present::kAlignLeft);
-    present::SetTextFont(canvas.text, canvas.face, 6, 16, true);
+    present::SetTextFont(canvas.text, kLatinFace, 6, 16, true);
     LineWriter writer{canvas, kBarX + 6, y + 18};
     char number[32];
     std::snprintf(number, sizeof number, "%d", view.strokeNumber);
@@ -217,7 +219,7 @@ void DrawTargetMarker(HudCanvas& canvas) {
         const int bottom = state.targetY + pole.height;
         char label[32];
         FormatYards(label, sizeof label, view.targetDistance, "yard");
-        present::SetTextFont(canvas.text, canvas.face, 7, 15, true);
+        present::SetTextFont(canvas.text, kLatinFace, 7, 15, true);
         const int top = bottom - 20 - (9 - state.targetFrame) * 20;
         if (top >= 0) {
             if (state.targetX < 400) {
