@@ -13,6 +13,7 @@ gamedata_output(Version.ini)
 foreach(language ENG KOR JPN)
   gamedata_text(gamestring ${language} text/${language}/GameString.txt Image/${language}/GameString.ini)
   gamedata_text(chat ${language} text/${language}/ChatMessage.txt Info/${language}/ChatMessage.ini)
+  gamedata_text(shotline ${language} text/${language}/ShotLine.txt Info/${language}/ShotLine.ini)
   gamedata_text(atstring ${language} text/${language}/ATString.txt Info/${language}/ATString.ini)
 
   add_custom_command(OUTPUT ${gamedata}/Info/${language}/Abuse.fns

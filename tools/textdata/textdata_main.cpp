@@ -1,4 +1,4 @@
-// textdata gamestring|chat|atstring LANGUAGE SOURCE.txt OUTPUT
+// textdata gamestring|chat|shotline|atstring LANGUAGE SOURCE.txt OUTPUT
 // textdata abuse SOURCE.txt OUTPUT
 #include <cstdio>
 #include <string>
@@ -12,7 +12,7 @@ namespace {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: textdata gamestring|chat|atstring LANGUAGE SOURCE.txt OUTPUT\n"
+                 "usage: textdata gamestring|chat|shotline|atstring LANGUAGE SOURCE.txt OUTPUT\n"
                  "       textdata abuse SOURCE.txt OUTPUT\n");
     return 2;
 }
@@ -55,6 +55,8 @@ int main(int argc, char** argv) {
         built = tools::BuildGameStrings(source, language, text, error);
     } else if (command == "chat") {
         built = tools::BuildQuickChat(source, language, text, error);
+    } else if (command == "shotline") {
+        built = tools::BuildShotLines(source, language, text, error);
     } else if (command == "atstring") {
         built = tools::BuildUpdaterStrings(source, language, text, error);
     } else {

@@ -126,11 +126,14 @@ bool BuildGameStrings(const SourceFile& source, const std::string& language, std
     return true;
 }
 
-bool BuildQuickChat(const SourceFile& source, const std::string& language, std::string& out,
-                    std::string& error) {
-    if (source.lines.size() != kQuickChatCount) {
-        error =
-            source.path + ": needs exactly 8 lines (F1 to F8), has " + std::to_string(source.lines.size());
+namespace {
+
+// Exactly `count` lines (what they are for in `what`), each at most maxBytes in the code page.
+bool BuildFixedLines(const SourceFile& source, const std::string& language, size_t count, size_t maxBytes,
+                     const char* what, std::string& out, std::string& error) {
+    if (source.lines.size() != count) {
+        error = source.path + ": needs exactly " + std::to_string(count) + " lines (" + what + "), has " +
+                std::to_string(source.lines.size());
         return false;
     }
     out.clear();
@@ -141,15 +144,28 @@ bool BuildQuickChat(const SourceFile& source, const std::string& language, std::
             error = SourceError(source, line.number, problem);
             return false;
         }
-        if (converted.size() > kQuickChatMax) {
-            error = SourceError(
-                source, line.number,
-                "the line is " + std::to_string(converted.size()) + " bytes long; at most 48 fit");
+        if (converted.size() > maxBytes) {
+            error = SourceError(source, line.number,
+                                "the line is " + std::to_string(converted.size()) + " bytes long; at most " +
+                                    std::to_string(maxBytes) + " fit");
             return false;
         }
         out += converted + "\n";
     }
     return true;
+}
+
+}  // namespace
+
+bool BuildQuickChat(const SourceFile& source, const std::string& language, std::string& out,
+                    std::string& error) {
+    return BuildFixedLines(source, language, kQuickChatCount, kQuickChatMax, "F1 to F8", out, error);
+}
+
+bool BuildShotLines(const SourceFile& source, const std::string& language, std::string& out,
+                    std::string& error) {
+    // Filled in, a line must still fit a chat line of 73 bytes; the templates leave room for that.
+    return BuildFixedLines(source, language, 8, 56, "the two lines and their six words", out, error);
 }
 
 bool BuildUpdaterStrings(const SourceFile& source, const std::string& language, std::string& out,

@@ -15,6 +15,9 @@ bool BuildGameStrings(const SourceFile& source, const std::string& language, std
 bool BuildQuickChat(const SourceFile& source, const std::string& language, std::string& out,
                     std::string& error);
 // "ATString.ini": the updater's lines 00-07, "05 text".
+// "ShotLine.ini": the beginner's two lines after a shot and the six words they are filled with.
+bool BuildShotLines(const SourceFile& source, const std::string& language, std::string& out,
+                    std::string& error);
 bool BuildUpdaterStrings(const SourceFile& source, const std::string& language, std::string& out,
                          std::string& error);
 // "Abuse.fns": one word per line, letters (and '@') only, which is all the chat filter compares.

@@ -40,16 +40,34 @@ void ParseGameStrings(std::span<const uint8_t> bytes, GameStrings& strings) {
     }
 }
 
-void ParseQuickChat(std::span<const uint8_t> bytes, QuickChat& quickChat) {
+namespace {
+
+// The first `count` lines into fields of `capacity` bytes each (cut, line ends dropped); the number
+// of lines read.
+int ReadFixedLines(std::span<const uint8_t> bytes, char* fields, int count, size_t capacity) {
     TextLines lines{bytes};
     char line[256];
-    for (int i = 0; i < kQuickChatCount && NextLine(lines, line, sizeof(line)); ++i) {
-        CopyCut(quickChat.text[i], kQuickChatCapacity, line);
-        DropLineEnd(quickChat.text[i]);
+    int i = 0;
+    for (; i < count && NextLine(lines, line, sizeof(line)); ++i) {
+        char* field = fields + static_cast<size_t>(i) * capacity;
+        CopyCut(field, capacity, line);
+        DropLineEnd(field);
         // A line longer than the buffer continues in the next piece; skip that rest.
         while (std::strchr(line, '\n') == nullptr && NextLine(lines, line, sizeof(line))) {
         }
     }
+    return i;
+}
+
+}  // namespace
+
+void ParseQuickChat(std::span<const uint8_t> bytes, QuickChat& quickChat) {
+    ReadFixedLines(bytes, &quickChat.text[0][0], kQuickChatCount, kQuickChatCapacity);
+}
+
+void ParseShotLineTexts(std::span<const uint8_t> bytes, ShotLineTexts& texts) {
+    texts.loaded =
+        ReadFixedLines(bytes, &texts.text[0][0], kShotLineCount, kShotLineCapacity) == kShotLineCount;
 }
 
 GameText ReplacePlaceholder(const char* text, const char* placeholder, const char* value) {

@@ -35,6 +35,8 @@ void ParseGameStrings(std::span<const uint8_t> bytes, GameStrings& strings);
 
 // "ChatMessage.ini": the first 48 characters of each of the first eight lines.
 void ParseQuickChat(std::span<const uint8_t> bytes, QuickChat& quickChat);
+// "ShotLine.ini": its first eight lines, cut to the line capacity. loaded is set once all eight came.
+void ParseShotLineTexts(std::span<const uint8_t> bytes, ShotLineTexts& texts);
 
 inline constexpr int kGameTextCapacity = 512;
 

@@ -20,6 +20,9 @@ inline constexpr int kGameStringCount = 48;
 inline constexpr int kGameStringCapacity = 255;
 inline constexpr int kQuickChatCount = 8;
 inline constexpr int kQuickChatCapacity = 49;
+// "ShotLine.ini": the two lines after a shot at the beginner's level and their words.
+inline constexpr int kShotLineCount = 8;
+inline constexpr int kShotLineCapacity = 74;  // a chat line's text, its NUL included
 inline constexpr int kSwingSexes = 2;
 inline constexpr int kSwingCharacterTypes = 8;
 inline constexpr int kSwingKinds = 5;
@@ -79,6 +82,15 @@ struct QuickChat {
     char text[kQuickChatCount][kQuickChatCapacity] = {};
 };
 
+// The texts of the line that tells a learning player what his swing did ("ShotLine.ini" of the
+// language folder of "Info"), in this order: the power and timing line ({power}, {timing}, {side}),
+// the carry line ({carry}, {roll}), then the timing ({ms}) early, late and on time, and the side
+// ({yards}) left, right and on the line. Empty when the file is missing: then no line is shown.
+struct ShotLineTexts {
+    char text[kShotLineCount][kShotLineCapacity] = {};
+    bool loaded = false;
+};
+
 // Lowercase words; a chat line containing one of them is not sent.
 struct WordList {
     std::vector<std::string> words;
@@ -108,6 +120,7 @@ struct LaunchConfig {
     PlayerInfo players[kPlayerSlots];
     GameStrings strings;
     QuickChat quickChat;
+    ShotLineTexts shotLine;
     WordList wordList;
     SwingTiming swingTiming;
     HoleSettings hole;

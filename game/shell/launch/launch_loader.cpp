@@ -170,13 +170,30 @@ bool ReadLaunchConfiguration(LaunchConfig& config, bool windowed, const ErrorBox
     return true;
 }
 
+namespace {
+
+// The bytes of a file of the language folder of "Info", or nothing when it cannot be read.
+std::optional<std::vector<uint8_t>> ReadInfoFile(const LaunchConfig& config, const char* name) {
+    return ReadFileBytes(core::LanguagePath("Info", config.options.language, name).text);
+}
+
+}  // namespace
+
 int LoadSwingTiming(LaunchConfig& config) {
-    core::GamePath path = core::LanguagePath("Info", config.options.language, "GameInfo.ini");
-    std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(path.text);
+    std::optional<std::vector<uint8_t>> bytes = ReadInfoFile(config, "GameInfo.ini");
     if (!bytes) {
         return kLoadFailed;
     }
     ParseSwingTiming(*bytes, config.swingTiming);
+    return 0;
+}
+
+int LoadShotLineTexts(LaunchConfig& config) {
+    std::optional<std::vector<uint8_t>> bytes = ReadInfoFile(config, "ShotLine.ini");
+    if (!bytes) {
+        return kLoadFailed;
+    }
+    ParseShotLineTexts(*bytes, config.shotLine);
     return 0;
 }
 

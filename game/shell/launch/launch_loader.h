@@ -36,6 +36,9 @@ bool ReadLaunchConfiguration(LaunchConfig& config, bool windowed, const ErrorBox
 // the file cannot be opened (not reported).
 inline constexpr int kLoadFailed = static_cast<int>(0x80004005u);
 int LoadSwingTiming(LaunchConfig& config);
+// Reads "ShotLine.ini" of the language (the beginner's shot line). Returns 0, or kLoadFailed when the
+// file cannot be opened (not reported: the line is left out).
+int LoadShotLineTexts(LaunchConfig& config);
 
 // Reads "Hole.ini" of the match's course and the given hole. Returns 0, or 1 when it is missing or
 // not a hole file; the previous settings then stay. On success the par is also recorded by hole

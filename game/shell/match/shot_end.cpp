@@ -9,6 +9,7 @@
 #include "game/shell/lobby/lobby_messages.h"
 #include "game/shell/match/match_lines.h"
 #include "game/shell/match/match_setup.h"
+#include "game/shell/match/shot_line.h"
 #include "game/shell/match/state_log.h"
 #include "game/shell/view/hud_screens.h"
 
@@ -57,6 +58,7 @@ void ApplyShotResult(Client& client) {
     m.holeFinished = m.rules.holeSettled != 0;
     SendRuleReports(client, reports);
     WriteShotLine(client);
+    ShowShotLines(client);
     if (m.holeFinished) {
         WriteHoleEndLine(client);
     }

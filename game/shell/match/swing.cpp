@@ -27,6 +27,8 @@ void LaunchShot(Client& client) {
     const physics::GaugeReadings readings =
         physics::LaunchFromGauge(m.shot, client.swing.gauge, conditions, client.rand);
     SendShot(client.lobby, m.shot, ImpactErrorByte(readings.impactError));
+    client.swing.readings = readings;
+    client.swing.readingsFresh = true;
     SetGameState(client, GameState::Waiting);
 }
 

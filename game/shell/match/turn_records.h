@@ -23,6 +23,9 @@ struct TurnClock {
 // The local shooter's swing.
 struct SwingState {
     physics::GaugeState gauge;
+    // The readings of the local player's last launched swing, for the line after the shot.
+    physics::GaugeReadings readings;
+    bool readingsFresh = false;
     uint32_t swingStartMs = 0;
     uint32_t delayUntilMs = 0;  // the swing button's short random delay before the gauge runs
 };

@@ -48,6 +48,7 @@ void SetUpLanguageInput(Client& client) {
 
 void ReadSwingTimingTable(Client& client) {
     LoadSwingTiming(client.config);
+    LoadShotLineTexts(client.config);  // the beginner's line after each shot, read with the table
 }
 
 void CountSkyPictures(Client& client) {
