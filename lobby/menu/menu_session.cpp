@@ -149,6 +149,10 @@ Message EndMessage(int exitStatus, const std::string& lastWords) {
     switch (exitStatus) {
         case kExitTimeUp:
         case kExitBadSettings:
+            if (const size_t club = lastWords.find("Club_");
+                club != std::string::npos && lastWords.find("does not have") != std::string::npos) {
+                return {Text::kCourseMissing, {lastWords.substr(club, 7)}, true};  // a joiner without it
+            }
             return {Text::kMatchFailed, {lastWords}, true};
         case kExitClientError:
             return {Text::kClientFailed, {}, true};

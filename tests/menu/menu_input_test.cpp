@@ -9,6 +9,7 @@
 
 #include "lobby/menu/guide_text.h"
 #include "lobby/menu/menu_layout.h"
+#include "lobby/menu/menu_session.h"
 #include "lobby/ravelin_options.h"
 #include "platform/keys.h"
 
@@ -261,6 +262,24 @@ TEST(MenuInput, PracticePlaysOneHoleAloneAndLeavesPlayNowAsItWas) {
         menu::Press(s, {Action::kGuidePage, +1});
     }
     EXPECT_EQ(s.guidePage, menu::GuidePageCount() - 1);
+}
+
+TEST(MenuInput, ALobbyThatFailedIsToldInPlainWords) {
+    const auto words = [](int status, const std::string& last) {
+        const menu::Message m = menu::EndMessage(status, last);
+        EXPECT_TRUE(m.error);
+        return menu::Say(menu::Language::kEnglish, m.text, m.details);
+    };
+    EXPECT_EQ(
+        words(5, "the host does not take this join code (check the code, or the host is not a Ravelin)"),
+        "The host did not accept the code");
+    EXPECT_EQ(words(5, "cannot connect to 192.0.2.9:47615: Connection refused"),
+              "The host cannot be reached: cannot connect to 192.0.2.9:47615: Connection refused");
+    EXPECT_EQ(words(5, "the host: the match has already started"), "That match has already started");
+    EXPECT_EQ(words(2, "the match is played on Club_07, which the game data in /x does not have"),
+              "Course Club_07 is not in this game's data");
+    EXPECT_EQ(words(6, ""), "The link to the host was lost");
+    EXPECT_EQ(words(4, "Ann ended with 1"), "The game ended with an error");
 }
 
 TEST(MenuInput, WithoutCoursesNothingStartsAndThePlayerIsTold) {
