@@ -232,7 +232,8 @@ void DrawMenu(platform::DrawSurface& picture, MenuArt& art, const MenuState& sta
                 DrawText(p, w.rect, w.text, kHeadingText, StyleOf(w.kind), 0);
                 break;
             case WidgetKind::kLabel:
-                DrawText(p, w.rect, w.text, kWhite, StyleOf(w.kind), w.align);
+                DrawText(p, w.rect, w.text, w.on ? kHeadingText : kWhite, StyleOf(w.kind),
+                         w.align);  // on: the player's own
                 break;
             case WidgetKind::kNote:
                 DrawText(p, w.rect, w.text, w.error ? kErrorText : kNoteText, StyleOf(w.kind), w.align);
