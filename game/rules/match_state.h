@@ -43,9 +43,12 @@ struct MatchState {
         -1;                   // last ground contact of the most recent shot: the next lie draw reads it
     bool holeLoaded = false;  // a hole with terrain is loaded: shots are simulated against it
 
-    bool nextHoleSent = false;        // the driver asked for the next hole
-    bool holeFinished = false;        // every player's hole is over
-    bool shotShown = false;           // the result or the scoreboard is on screen
+    bool nextHoleSent = false;  // the driver asked for the next hole
+    bool holeFinished = false;  // every player's hole is over
+    bool shotShown = false;     // the result or the scoreboard is on screen
+    // The hole is loaded and its first turn not begun: the driver announced that turn as it loaded
+    // the hole, before it could hear of anything since.
+    bool awaitingFirstTurn = false;
     bool conceded = false;            // the current putt was conceded
     bool swingStarted = false;        // the local shooter pressed the swing button
     bool concedeAllowed = false;      // once per hole, from the first turn at which everyone is ready

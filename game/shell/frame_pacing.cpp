@@ -2,6 +2,7 @@
 
 #include "game/shell/client.h"
 #include "game/shell/frame_tick.h"
+#include "game/shell/match/autoplay.h"
 
 namespace shell {
 
@@ -15,7 +16,7 @@ bool TakesGameMessages(GameState state) {
 uint32_t FrameIntervalMs(const Client& client) {
     const ShellState& shell = client.shell;
     if (IsLoadingState(shell.gameState) || shell.fullRedrawRequested ||
-        (!client.lobby.gameQueue.empty() && TakesGameMessages(shell.gameState))) {
+        (!client.lobby.gameQueue.empty() && TakesGameMessages(shell.gameState)) || AutoplayPlanning(client)) {
         return 0;
     }
     const bool animated = shell.gameState == GameState::Swing || shell.gameState == GameState::Replay;

@@ -116,7 +116,8 @@ TEST_P(LeavingPhase, TheStakeIsSettledAndTheOthersFinish) {
 }
 
 std::string PhaseName(const ::testing::TestParamInfo<Phase>& info) {
-    static const char* const kPhaseNames[] = {"Waiting", "OwnSwing", "OwnReplay", "Scoreboard"};
+    static const char* const kPhaseNames[] = {"Waiting", "OwnSwing", "OwnReplay", "Scoreboard",
+                                              "NextHoleLoading"};
     return kPhaseNames[static_cast<int>(info.param)];
 }
 
@@ -135,6 +136,35 @@ TEST_F(PlayersLeaving, WhenTheDriverLeavesTheNextSlotDrives) {
     EXPECT_EQ(C(2).match.localSlot, 1);
     EXPECT_TRUE(C(1).match.holeFinished);
     ExpectSameShots({1, 2});
+    EXPECT_EQ(CountSent(shell::kMsgFinalScores), 2u);
+}
+
+// The winner of hole 1, in the last slot, leaves while the driver loads hole 2: the driver announces
+// the hole's first turn, his, before it hears, naming a slot that is gone once he has left. That
+// announcement must be dropped and the turn announced again.
+TEST_F(PlayersLeaving, TheHonourLeavingAsTheNextHoleLoadsLeavesTheOthersPlaying) {
+    SeatAutoplayers({.players = 3, .firstHole = 1, .lastHole = 2});
+    C(0).matchExtras.autoplay.level = physics::GolferLevel::Rookie;
+    C(1).matchExtras.autoplay.level = physics::GolferLevel::Rookie;
+    C(2).matchExtras.autoplay.level = physics::GolferLevel::Pro;
+    ASSERT_TRUE(PlayUntil(
+        [&] { return C(0).match.currentHole == 2 && C(0).shell.gameState == GameState::LoadHole; }));
+    const rules::MatchRules& hole1 = C(0).match.rules;
+    const int first = rules::HoleIndex(1);
+    int honour = 0;
+    for (int p = 1; p < 3; ++p) {
+        if (hole1.players[p].scorecard[first] < hole1.players[honour].scorecard[first]) {
+            honour = p;
+        }
+    }
+    ASSERT_EQ(honour, 2) << "with these seeds Cid, the pro, should have won hole 1";
+    Leave(static_cast<size_t>(honour));
+    PlayOut();
+    ASSERT_TRUE(AllEnded());
+    const size_t other = honour == 1 ? 2 : 1;
+    EXPECT_EQ(C(0).match.options.playerCount, 2);
+    EXPECT_EQ(clients_[other]->match.options.playerCount, 2);
+    ExpectSameShots({0, other});
     EXPECT_EQ(CountSent(shell::kMsgFinalScores), 2u);
 }
 

@@ -6,7 +6,12 @@
 #include <cstring>
 
 #include "game/course/course_objects.h"
+#include "game/physics/club_table.h"
+#include "game/physics/golfer/swing_hand.h"
+#include "game/physics/shot_pipeline.h"
 #include "game/shell/match/hud_actions.h"
+#include "game/shell/match/match_setup.h"
+#include "game/shell/match/swing.h"
 #include "tests/shell/match_table.h"
 
 namespace {
@@ -27,33 +32,81 @@ class ReaimSync : public MatchTable {
         }
         return true;
     }
-    static int ObjectHits(const shell::Client& c) {
-        const physics::ShotTrajectory& t = c.replay.trajectory;
+    static int ObjectHits(const physics::ShotTrajectory& t) {
         int hits = 0;
         for (int i = 0; i <= t.trajectoryCount; ++i) {
             hits += t.points[i].objectHit;
         }
         return hits;
     }
+    static physics::ClickTimes CleanSwing(int gaugeRate) {
+        return physics::SwingClickTimes(physics::kGaugeTopMark, physics::kGaugeImpactMark, {}, gaugeRate);
+    }
+    // A point along the pines on the right of the first hole that Ann's clean drive, in this turn's
+    // wind, flies into: tried in the same simulation the match runs.
+    bool AimIntoThePines(platform::Vec3& aim) {
+        const shell::Client& ann = C(0);
+        physics::ShotWorld world;
+        if (!shell::MakeShotWorld(ann, world)) {
+            return false;
+        }
+        physics::ShotSetup setup;
+        setup.ball = ann.match.shot.ballPos;
+        setup.surface = ann.match.shot.surface;
+        setup.pin = ann.match.rules.pin;
+        setup.lieClass = ann.match.shot.lieClass;
+        const physics::SwingConditions swing{ann.match.spin, ann.match.wind, ann.match.options.gameLevel};
+        for (float z = 100.0f; z <= 240.0f; z += 10.0f) {
+            for (float x = 52.0f; x <= 72.0f; x += 2.0f) {
+                setup.aim = {setup.ball.x + x, setup.ball.y, setup.ball.z + z};
+                physics::ShotInput shot;
+                shot.lieClass = setup.lieClass;
+                physics::ShotTrajectory path;
+                core::Rand15 rand;
+                physics::AimShot(shot, setup, world);
+                const physics::ClickTimes clean =
+                    CleanSwing(physics::GaugeRate(shot, swing.gameLevel, swing.spin));
+                physics::PlayShot(world, setup, clean.topMs, clean.endMs, swing, ann.match.rules.par, 1, rand,
+                                  shot, path);
+                if (ObjectHits(path) > 0) {
+                    aim = setup.aim;
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
 };
 
-// Ann's tee shot is re-aimed into the row of pines along the right of the first hole, then swung by
-// the built-in player; both clients must log the same resting place and match state.
+// Ann aims her tee shot at the row of pines along the right of the first hole, after the turn began
+// (so after every client turned the objects toward the first aim), and swings a driver cleanly; both
+// clients must log the same resting place and match state.
 TEST_F(ReaimSync, AShotReaimedPastTheTreesEndsTheSameOnEveryClient) {
-    SeatAutoplayers({.players = 2});
-    // The built-in player chooses the club and aims (message 5) at once, then waits a moment before
-    // it swings: the re-aim comes in that moment.
-    while (CountSent(shell::kMsgShotSetup) == 0 && C(0).clock.NowMs() < 60 * 1000) {
+    Seat({.players = 2});
+    while (!shell::LocalTurnActive(C(0)) && C(0).clock.NowMs() < 60 * 1000) {
         Tick(50);
     }
     ASSERT_TRUE(shell::LocalTurnActive(C(0)));
-    const platform::Vec3 ball = C(0).match.shot.ballPos;
+    shell::ChooseClub(C(0), physics::kClubDriver);
     const platform::Vec3 bobsView = C(1).view.CameraAim;
-    shell::AimAt(C(0), {ball.x + 48.0f, ball.y, ball.z + 220.0f});
+    platform::Vec3 aim;
+    ASSERT_TRUE(AimIntoThePines(aim));
+    shell::AimAt(C(0), aim);
     Tick(10);
     Tick(10);  // the new aim has reached Bob
     EXPECT_EQ(C(1).match.shot.aimTarget.x, C(0).match.shot.aimTarget.x);
     EXPECT_EQ(C(1).view.CameraAim.x, bobsView.x);  // a new aim redraws the HUD, the view stays
+    shell::PressSwingButton(C(0));
+    ASSERT_EQ(C(0).shell.gameState, GameState::Swing);
+    const physics::GaugeState& gauge = C(0).swing.gauge;
+    const physics::ClickTimes clean = CleanSwing(gauge.gaugeRate);
+    for (uint32_t click : {clean.topMs, clean.endMs}) {
+        const uint32_t at = gauge.gaugeStart + click;
+        while (static_cast<int32_t>(C(0).clock.NowMs() - at) < 0) {
+            Tick(10);
+        }
+        shell::SwingClickAt(C(0), at);
+    }
     bool compared = false;
     while (CountSent(shell::kMsgShotEnd) == 0 && C(0).clock.NowMs() < 200 * 1000) {
         Tick(10);
@@ -62,7 +115,7 @@ TEST_F(ReaimSync, AShotReaimedPastTheTreesEndsTheSameOnEveryClient) {
             C(1).shell.gameState == GameState::Replay) {
             compared = true;
             EXPECT_TRUE(SameObjects()) << "the clients simulated against differently turned objects";
-            EXPECT_GE(ObjectHits(C(0)), 1) << "the re-aimed shot should meet a tree";
+            EXPECT_GE(ObjectHits(C(0).replay.trajectory), 1) << "the re-aimed shot should meet a tree";
         }
     }
     for (int i = 0; i < 40; ++i) {

@@ -10,21 +10,24 @@
 #include "game/core/fnx_model.h"
 #include "game/core/random.h"
 #include "game/course/course_objects.h"
+#include "game/physics/golfer/golfer_level.h"
+#include "game/physics/golfer/plan_search.h"
+#include "game/physics/golfer/swing_hand.h"
 #include "platform/vecmath.h"
 
 namespace shell {
 
-// The built-in player's plan for the local turn.
+// The built-in player (a computer golfer) and its plan for the local turn.
 struct AutoplayState {
     bool enabled = false;
+    physics::GolferLevel level = physics::GolferLevel::Amateur;
     int step = 0;              // how far the plan for this turn has got
     uint32_t nextMs = 0;       // when the next action is due
     uint32_t turnStartMs = 0;  // the turn the plan is for
-    int club = 0;              // the club it means to play
-    platform::Vec3 aim;        // where it means to aim
-    float topMark = 105;       // where the first click stops the gauge, errors included
-    float impactMark = 15;
-    core::Rand15 rand;  // the player's own hand: not the game's draws
+    physics::PlanSearch search;
+    physics::ShotPlan plan;      // what the search chose
+    physics::ClickTimes clicks;  // this swing's clicks after the gauge started, errors included
+    core::Rand15 rand;           // the player's own hand and thoughts: not the game's draws
 };
 
 // The last moments of a game the lobby closed or a team match a player left: the picture stays up,

@@ -53,6 +53,7 @@ void AnnounceContest(Client& client, int winner, int stringIndex) {
 void BeginTurn(Client& client, const LobbyPacket& packet) {
     rules::MatchState& m = client.match;
     m.shotShown = false;
+    m.awaitingFirstTurn = false;
     m.shot = MessageShot(packet);
     m.shooter = m.shot.player;
     m.timeOutSlot = rules::kNoPlayer;  // a late player is put last for one choice only

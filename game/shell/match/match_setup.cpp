@@ -66,6 +66,7 @@ void ResetMatchForHole(rules::MatchState& match, const HoleSettings& hole, platf
         slot.ready = 0;
     }
     match.holeFinished = false;
+    match.awaitingFirstTurn = true;
     match.nextHoleSent = false;
     match.conceded = false;
     match.swingStarted = false;

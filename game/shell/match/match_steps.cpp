@@ -2,6 +2,7 @@
 // turns, the game messages, the timed play states and the mouse.
 #include "game/shell/match/match_steps.h"
 
+#include <cstdio>
 #include <cstring>
 #include <random>
 
@@ -54,7 +55,14 @@ void WorkOutPowerShotAllowance(Client& client) {
 
 void SetUpMatchSwitches(Client& client, const char* autoplay, const char* stateLog) {
     AutoplayState& a = client.matchExtras.autoplay;
-    a.enabled = std::strcmp(autoplay, "1") == 0;
+    a.enabled = physics::GolferLevelFromName(autoplay, a.level);
+    if (!a.enabled && autoplay[0] != '\0') {
+        std::fprintf(
+            stderr,
+            "Brightlea: BRIGHTLEA_AUTOPLAY=%s is none of rookie, amateur, pro or 1: the local player "
+            "plays himself\n",
+            autoplay);
+    }
     a.rand.Seed(static_cast<uint32_t>(std::random_device{}()));
     client.matchExtras.stateLogPath = stateLog;
     client.rand.Seed(client.clock.NowMs());

@@ -129,9 +129,10 @@ void ContinueWithoutLeaver(Client& client, int leaver, bool shooterLeft, bool ho
         EvaluateHoleNow(client);  // the leaver was the last one still playing the hole
         return;
     }
-    if (m.shotShown) {
-        // The driver announced what follows the shot before it heard of the leaver; unless the
-        // driver itself left, that announcement is still on its way and names the old slots.
+    if (m.shotShown || m.awaitingFirstTurn) {
+        // The driver announced what follows the shot (or the hole's first turn) before it heard of
+        // the leaver; unless the driver itself left, that announcement is still on its way and
+        // names the old slots.
         if (leaver != 0 && !holeWasFinished) {
             ++m.staleTurnStarts;
         }
