@@ -19,7 +19,12 @@ std::vector<std::string> ClientEnvironment(const RavelinOptions& options, const 
     if (!options.timeScale.empty()) {
         env.push_back("BRIGHTLEA_TIME_SCALE=" + options.timeScale);
     }
-    if (options.autoplay) {
+    if (!launch.computerLevel.empty()) {
+        // Nobody looks at or listens to a computer golfer's own client.
+        env.push_back("BRIGHTLEA_AUTOPLAY=" + launch.computerLevel);
+        env.push_back("SDL_VIDEODRIVER=dummy");
+        env.push_back("SDL_AUDIODRIVER=dummy");
+    } else if (options.autoplay) {
         env.push_back("BRIGHTLEA_AUTOPLAY=1");
     }
     if (options.checkSync) {
@@ -39,7 +44,7 @@ std::vector<std::string> ClientEnvironment(const RavelinOptions& options, const 
 int LaunchClient(const RavelinOptions& options, const ClientLaunch& launch, std::string& error) {
     platform::SpawnRequest request;
     request.program = launch.program;
-    if (options.windowed) {
+    if (options.windowed || !launch.computerLevel.empty()) {
         request.arguments.push_back("WINDOWMODE");
     }
     request.directory = launch.dir.string();

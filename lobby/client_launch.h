@@ -1,6 +1,6 @@
 #pragma once
 // Starting one game client: its environment (lobby socket, instance name, time scale, built-in
-// player, state log, screenshots) and its process in its own game directory.
+// player or computer golfer, state log, screenshots) and its process in its own game directory.
 
 #include <filesystem>
 #include <string>
@@ -15,7 +15,8 @@ struct ClientLaunch {
     std::string lobbyPath;      // the socket it connects to
     std::string instance;       // its single-instance name
     std::filesystem::path stateLog;
-    std::string captureName;  // the sub-folder of --capture for this client
+    std::string captureName;    // the sub-folder of --capture for this client
+    std::string computerLevel;  // not empty: a computer golfer of this level plays, without window or sound
 };
 
 // Starts the client; its process id, or -1 with error set.

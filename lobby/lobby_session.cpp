@@ -103,9 +103,13 @@ bool StartClient(Session& s, const Seat& seat, std::string& error) {
     if (!client.listener.IsOpen()) {
         return false;
     }
-    const ClientLaunch launch{s.clientProgram,        dir,
-                              client.listener.Path(), ClientInstance(index),
-                              StateLogPath(s, index), "client-" + std::to_string(index)};
+    ClientLaunch launch{s.clientProgram,        dir,
+                        client.listener.Path(), ClientInstance(index),
+                        StateLogPath(s, index), "client-" + std::to_string(index)};
+    const ComputerSeat* computer = seat.observer ? nullptr : ComputerOfSeat(s.options, seat.name);
+    if (computer != nullptr) {
+        launch.computerLevel = computer->level;
+    }
     std::string spawnError;
     client.pid = LaunchClient(s.options, launch, spawnError);
     if (client.pid < 0) {
@@ -114,7 +118,10 @@ bool StartClient(Session& s, const Seat& seat, std::string& error) {
         client.processEnded = true;
         ClientLeft(s.relay, client);
     } else {
-        Log("started " + seat.name + (seat.observer ? " (observer)" : "") + " in " + dir.string());
+        const std::string role = seat.observer         ? " (observer)"
+                                 : computer != nullptr ? " (computer golfer, " + computer->level + ")"
+                                                       : "";
+        Log("started " + seat.name + role + " in " + dir.string());
     }
     return true;
 }

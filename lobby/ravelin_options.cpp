@@ -6,6 +6,8 @@
 #include <set>
 #include <sstream>
 
+#include "game/physics/golfer/golfer_level.h"
+
 #include "lobby/net_routes.h"
 #include "lobby/relay_protocol.h"
 
@@ -48,6 +50,25 @@ bool ParseGameMode(const std::string& text, int& out) {
     return true;
 }
 
+// "NAME:LEVEL,..." into computer seats; false with error set for a seat without a known level.
+bool ParseComputers(const std::string& list, std::vector<ComputerSeat>& out, std::string& error) {
+    out.clear();
+    for (const std::string& entry : SplitNames(list)) {
+        const size_t colon = entry.rfind(':');
+        ComputerSeat seat;
+        seat.name = entry.substr(0, colon);
+        seat.level = colon == std::string::npos ? std::string() : entry.substr(colon + 1);
+        physics::GolferLevel level;
+        if (colon == std::string::npos || seat.level == "1" ||
+            !physics::GolferLevelFromName(seat.level, level)) {
+            error = "--computer takes NAME:LEVEL seats, LEVEL rookie, amateur or pro (not \"" + entry + "\")";
+            return false;
+        }
+        out.push_back(seat);
+    }
+    return true;
+}
+
 bool CheckNames(const std::vector<std::string>& names, size_t maxLength, const char* what,
                 std::string& error) {
     for (const std::string& name : names) {
@@ -60,7 +81,7 @@ bool CheckNames(const std::vector<std::string>& names, size_t maxLength, const c
 
 bool CheckSeats(const RavelinOptions& o, std::string& error) {
     if (o.players.empty() || o.players.size() > 4) {
-        error = "a match has 1 to 4 players";
+        error = "a match has 1 to 4 players, computer golfers included";
         return false;
     }
     if (o.match.teamPlay && o.players.size() != 4) {
@@ -91,6 +112,10 @@ bool CheckHosting(const RavelinOptions& o, std::string& error) {
     for (const std::string& name : o.remotePlayers) {
         if (std::find(o.players.begin(), o.players.end(), name) == o.players.end()) {
             error = "the remote player " + name + " is not one of --players";
+            return false;
+        }
+        if (ComputerOfSeat(o, name) != nullptr) {
+            error = "the computer golfer " + name + " plays here, not from elsewhere";
             return false;
         }
     }
@@ -129,6 +154,15 @@ bool CheckRelaying(const std::vector<std::string>& args, std::string& error) {
 }
 
 }  // namespace
+
+const ComputerSeat* ComputerOfSeat(const RavelinOptions& options, const std::string& name) {
+    for (const ComputerSeat& seat : options.computers) {
+        if (seat.name == name) {
+            return &seat;
+        }
+    }
+    return nullptr;
+}
 
 bool FitsStartFileQuotes(const std::string& text) {
     for (const char c : text) {
@@ -202,6 +236,7 @@ bool ParseRavelinOptions(const std::vector<std::string>& args, RavelinOptions& o
         {"--port", {&o.port, 0, 65535}},
     };
     bool portGiven = false;
+    bool playersGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         portGiven |= arg == "--port";
@@ -233,6 +268,11 @@ bool ParseRavelinOptions(const std::vector<std::string>& args, RavelinOptions& o
             }
         } else if (arg == "--players") {
             o.players = SplitNames(value);
+            playersGiven = true;
+        } else if (arg == "--computer") {
+            if (!ParseComputers(value, o.computers, error)) {
+                return false;
+            }
         } else if (arg == "--observers") {
             o.observers = SplitNames(value);
         } else if (arg == "--remote") {
@@ -257,7 +297,20 @@ bool ParseRavelinOptions(const std::vector<std::string>& args, RavelinOptions& o
     if (NetRoutes routes; !ReadNetRoutes(o.join, o.via, routes, error)) {
         return false;
     }
-    return IsJoining(o) ? CheckJoining(o, error) : CheckSeats(o, error) && CheckHosting(o, error);
+    if (IsJoining(o)) {
+        if (!o.computers.empty()) {
+            error = "--computer seats belong to the host of a match, not to a joiner";
+            return false;
+        }
+        return CheckJoining(o, error);
+    }
+    if (!playersGiven && !o.computers.empty()) {
+        o.players.clear();  // only the named seats
+    }
+    for (const ComputerSeat& seat : o.computers) {
+        o.players.push_back(seat.name);
+    }
+    return CheckSeats(o, error) && CheckHosting(o, error);
 }
 
 bool IsJoining(const RavelinOptions& options) {
@@ -283,6 +336,10 @@ JSON line {"event":"removed",...}; a second connection to a seat is refused ({"e
 Seats:
   --players A,B,...      1 to 4 player names, at most 12 characters each (default Player1)
   --observers X,...      observers watching from the start, at most 15 characters each
+  --computer NAME:LEVEL,...
+                         seats after the players for computer golfers of level rookie, amateur
+                         or pro, each played by a client without a window or sound (with only
+                         --computer seats and no --players, every player is a computer golfer)
 Match:
   --course N             course code (default: the first Map/Club_NN of the game data)
   --course-name TEXT     course name shown in the game (default: the course's own name,
@@ -309,7 +366,8 @@ Clients:
   --work DIR             where the client directories and sockets go (default: a fresh
                          folder under /tmp, removed at the end)
   --time-scale X         BRIGHTLEA_TIME_SCALE for the clients
-  --autoplay             BRIGHTLEA_AUTOPLAY=1 for the clients
+  --autoplay             the built-in player (an amateur) plays every player's seat
+                         (BRIGHTLEA_AUTOPLAY=1); computer seats keep their own level
   --check-sync           every client keeps a state log (BRIGHTLEA_STATE_LOG); at the end the
                          logs are compared (a player who left must agree up to his leaving, an
                          observer from his second shot on), a JSON line tells the verdict, and

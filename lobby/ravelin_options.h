@@ -32,9 +32,18 @@ struct MatchSettings {
     std::string language;          // empty: the LANGUAGE of the game data's "Option.ini"
 };
 
+// A seat played by a computer golfer (--computer NAME:LEVEL).
+struct ComputerSeat {
+    std::string name;
+    std::string level;  // rookie, amateur or pro: BRIGHTLEA_AUTOPLAY for its client
+};
+
 struct RavelinOptions {
     MatchSettings match;
+    // Every seat's name: the --players, then the computer golfers' seats. Player1 when neither
+    // --players nor --computer names a seat.
     std::vector<std::string> players{"Player1"};
+    std::vector<ComputerSeat> computers;
     std::vector<std::string> observers;
     bool windowed = false;
     std::string dataDir;        // empty: see DefaultDataDirectory
@@ -72,6 +81,9 @@ const char* RavelinHelpText();
 
 // Whether these options join a match hosted elsewhere: --join, or --via without --host.
 bool IsJoining(const RavelinOptions& options);
+
+// The computer golfer who plays this seat, or nullptr for a person's seat.
+const ComputerSeat* ComputerOfSeat(const RavelinOptions& options, const std::string& name);
 
 // Names and texts are written into "Start.ini" between double quotes, which have no escape: a
 // double quote or a control character in them cannot be written.

@@ -108,6 +108,39 @@ TEST(RavelinOptions, RelayAndViaChooseTheRoleAndThePort) {
     }
 }
 
+// Computer golfers sit after the players; alone they make the whole match.
+TEST(RavelinOptions, ComputerSeatsFollowThePlayers) {
+    lobby::RavelinOptions o;
+    std::string error;
+    ASSERT_TRUE(
+        lobby::ParseRavelinOptions({"--players", "Ann", "--computer", "Cy:pro,Dee Dee:rookie"}, o, error))
+        << error;
+    EXPECT_EQ(o.players, (std::vector<std::string>{"Ann", "Cy", "Dee Dee"}));
+    ASSERT_NE(lobby::ComputerOfSeat(o, "Dee Dee"), nullptr);
+    EXPECT_EQ(lobby::ComputerOfSeat(o, "Dee Dee")->level, "rookie");
+    EXPECT_EQ(lobby::ComputerOfSeat(o, "Ann"), nullptr);
+
+    lobby::RavelinOptions alone;
+    ASSERT_TRUE(lobby::ParseRavelinOptions({"--computer", "Cy:amateur", "--observers", "Me"}, alone, error));
+    EXPECT_EQ(alone.players, (std::vector<std::string>{"Cy"}));
+
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+             {"--computer", "Cy"},
+             {"--computer", "Cy:champion"},
+             {"--computer", "Cy:1"},
+             {"--computer", ":pro"},
+             {"--players", "Ann", "--computer", "Ann:pro"},
+             {"--players", "A,B,C", "--computer", "D:pro,E:pro"},
+             {"--players", "Ann,Cy", "--computer", "Cy:pro"},
+             {"--players", "Ann", "--host", "--remote", "Bo", "--computer", "Bo:pro"},  // plays here
+             {"--join", "192.168.1.20", "--name", "Bo", "--code", "K7QXM2PDAB", "--computer", "Cy:pro"},
+         }) {
+        lobby::RavelinOptions refused;
+        EXPECT_FALSE(lobby::ParseRavelinOptions(bad, refused, error)) << bad.back();
+        EXPECT_FALSE(error.empty());
+    }
+}
+
 // What the game reads back from the file Ravelin writes.
 struct ReadBack {
     shell::MatchConfig match;
