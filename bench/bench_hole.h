@@ -8,8 +8,10 @@
 #include <string>
 
 #include "game/core/surface_kind.h"
+#include "game/course/course_objects.h"
 #include "game/course/fnx_loader.h"
 #include "game/course/terrain_grid.h"
+#include "game/physics/shot_world.h"
 #include "tests/course/model_fixtures.h"
 
 namespace benchhole {
@@ -73,6 +75,38 @@ inline platform::Vec3 MiddleOf(const core::FnxModel& model, const course::Terrai
     }
     course::SeatOnTerrain(grid, fallback);
     return fallback;
+}
+
+// The largest hole made ready for shots: its grid, objects and shot world, and the middles of its
+// tee and green. Made once: the world points into the record.
+struct ShotHole {
+    std::string name;
+    std::shared_ptr<core::FnxModel> model = LargestHole(&name);
+    course::TerrainGrid grid = course::BuildTerrainGrid(*model);
+    course::CourseObjects objects;
+    physics::ShotWorld world;
+    platform::Vec3 tee, green;
+
+    ShotHole() {
+        course::PrepareObjects(*model, grid, objects);
+        world = {model.get(), &grid, &objects, nullptr};
+        tee = MiddleOf(*model, grid, core::kSurfaceTee, {0.0f, 0.0f, -80.0f});
+        green = MiddleOf(*model, grid, core::kSurfaceGreen, {0.0f, 0.0f, 520.0f});
+    }
+    ShotHole(const ShotHole&) = delete;
+    ShotHole& operator=(const ShotHole&) = delete;
+
+    // A point on the ground this far across and along from the green's middle.
+    platform::Vec3 NearGreen(float across, float along) const {
+        platform::Vec3 p{green.x + across, 0.0f, green.z + along};
+        course::SeatOnTerrain(grid, p);
+        return p;
+    }
+};
+
+inline ShotHole& TheShotHole() {
+    static ShotHole hole;
+    return hole;
 }
 
 }  // namespace benchhole

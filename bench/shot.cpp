@@ -4,7 +4,6 @@
 
 #include "bench/bench_hole.h"
 #include "game/core/geometry.h"
-#include "game/course/course_objects.h"
 #include "game/physics/ball_flight.h"
 #include "game/physics/club_table.h"
 
@@ -13,29 +12,8 @@ namespace {
 using physics::ShotInput;
 using platform::Vec3;
 
-struct Fixture {
-    std::string name;
-    std::shared_ptr<core::FnxModel> model = benchhole::LargestHole(&name);
-    course::TerrainGrid grid = course::BuildTerrainGrid(*model);
-    course::CourseObjects objects;
-    physics::ShotWorld world;
-    Vec3 tee, green;
-
-    Fixture() {
-        course::PrepareObjects(*model, grid, objects);
-        world = {model.get(), &grid, &objects, nullptr};
-        tee = benchhole::MiddleOf(*model, grid, core::kSurfaceTee, {0.0f, 0.0f, -80.0f});
-        green = benchhole::MiddleOf(*model, grid, core::kSurfaceGreen, {0.0f, 0.0f, 520.0f});
-    }
-};
-
-Fixture& Hole() {
-    static Fixture fixture;
-    return fixture;
-}
-
 void RunShot(benchmark::State& state, Vec3 from, Vec3 to, int club, float speed, float elevation) {
-    Fixture& hole = Hole();
+    benchhole::ShotHole& hole = benchhole::TheShotHole();
     ShotInput shot;
     shot.ballPos = shot.startPos = from;
     shot.aimTarget = to;
@@ -55,23 +33,21 @@ void RunShot(benchmark::State& state, Vec3 from, Vec3 to, int club, float speed,
 }
 
 void BM_Drive(benchmark::State& state) {
-    RunShot(state, Hole().tee, Hole().green, physics::kClubDriver, 114.1f, 10.0f);
+    RunShot(state, benchhole::TheShotHole().tee, benchhole::TheShotHole().green, physics::kClubDriver, 114.1f,
+            10.0f);
 }
 BENCHMARK(BM_Drive);
 
 void BM_Approach(benchmark::State& state) {
-    const Vec3 green = Hole().green;
-    Vec3 from{green.x + 10.0f, 0.0f, green.z - 120.0f};
-    course::SeatOnTerrain(Hole().grid, from);
-    RunShot(state, from, green, physics::kClubIron9, 62.1f, 30.55f);
+    const Vec3 green = benchhole::TheShotHole().green;
+    RunShot(state, benchhole::TheShotHole().NearGreen(10.0f, -120.0f), green, physics::kClubIron9, 62.1f,
+            30.55f);
 }
 BENCHMARK(BM_Approach);
 
 void BM_LongPutt(benchmark::State& state) {
-    const Vec3 green = Hole().green;
-    Vec3 from{green.x + 3.0f, 0.0f, green.z - 12.0f};
-    course::SeatOnTerrain(Hole().grid, from);
-    RunShot(state, from, green, physics::kClubPutter, 8.0f, 0.0f);
+    const Vec3 green = benchhole::TheShotHole().green;
+    RunShot(state, benchhole::TheShotHole().NearGreen(3.0f, -12.0f), green, physics::kClubPutter, 8.0f, 0.0f);
 }
 BENCHMARK(BM_LongPutt);
 

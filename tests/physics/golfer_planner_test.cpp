@@ -138,6 +138,20 @@ TEST(GolferPlanner, HolesAThreeYardPuttOnASlopedGreenInTwoMostly) {
     EXPECT_GE(aimedUphill, 16);
 }
 
+// A short putt drops only in a narrow band of speeds: firmer ones lip out. The golfer strikes it
+// inside the band, so that a click a little early or late still holes it.
+TEST(GolferPlanner, StrikesAShortPuttInsideTheBandOfSpeedsThatDrop) {
+    fixtures::ShotCourse hole;
+    hole.Patch("GRE01", -30, -30, 30, 30, 1.0f).Patch("ROU01", -150, -90, 150, 690, 1.0f).Ready();
+    PlanRequest r = Request(hole, {0, 1, 0}, core::kSurfaceGreen, physics::kLiePutting, {0, 1, 1.3f},
+                            GolferLevel::Amateur);
+    const ShotPlan plan = physics::PlanShot(r);
+    physics::ShotTrajectory path;
+    for (float ms : {-30.0f, 0.0f, 30.0f}) {
+        EXPECT_TRUE(physics::PlayTrial(r, plan, {ms, 0.0f}, 1, path).holed) << ms << " ms off";
+    }
+}
+
 TEST(GolferPlanner, StepsOfAFrameFindTheSamePlanAsOneSearch) {
     fixtures::ShotCourse hole;
     hole.Patch("GRE01", -20, 140, 20, 180, 1.0f).Patch("FWY01", -20, -10, 20, 140, 1.0f).Flat("ROU01");

@@ -12,9 +12,9 @@ struct LevelRow {
 
 // Spreads chosen by playing whole rounds (scripts/bench-golfers.sh) at the hardest game level.
 const LevelRow kLevels[] = {
-    {GolferLevel::Rookie, "rookie", {30.0f, 22.0f, 0.06f, 3.0f}},
-    {GolferLevel::Amateur, "amateur", {18.0f, 12.0f, 0.02f, 2.5f}},
-    {GolferLevel::Pro, "pro", {6.0f, 4.0f, 0.0f, 1.0f}},
+    {GolferLevel::Rookie, "rookie", {42.0f, 28.0f, 0.04f, 2.0f}},
+    {GolferLevel::Amateur, "amateur", {30.0f, 20.0f, 0.03f, 2.5f}},
+    {GolferLevel::Pro, "pro", {15.0f, 10.0f, 0.0f, 1.0f}},
 };
 
 const LevelRow& RowOf(GolferLevel level) {

@@ -20,7 +20,8 @@ constexpr int kGoSwings = 3;
 constexpr int kLayUpSwings = 3;
 constexpr float kLayUpShortest = 0.3f;  // of the distance to the pin
 constexpr float kLayUpMargin = 20.0f;   // yards short of the pin at least
-constexpr float kPuttSpeeds[] = {0.94f, 0.97f, 1.0f, 1.03f, 1.06f, 1.1f};
+// Along the way from the softest putt that reaches the cup to the one that rolls well past.
+constexpr float kPuttSteps[] = {-0.15f, 0.1f, 0.3f, 0.5f, 0.7f, 0.9f, 1.1f};
 constexpr float kAimTries[] = {1.0f, 0.8f, 0.6f, 0.4f, 0.2f};
 constexpr float kShortestAim = 1.0f;  // yards
 constexpr float kRefineTurnDegrees = 1.5f;
@@ -127,11 +128,11 @@ std::vector<Vec3> AimDirections(const PlanRequest& request, bool putting) {
     return directions;
 }
 
-std::vector<float> PuttTopMarks(float topMark) {
-    const float speed = SpeedFraction(kClubPutter, topMark);
+std::vector<float> PuttTopMarks(float reachesCup, float rollsPast) {
     std::vector<float> marks;
-    for (float factor : kPuttSpeeds) {
-        marks.push_back(TopMarkForSpeed(kClubPutter, speed * factor));
+    for (float step : kPuttSteps) {
+        marks.push_back(std::clamp(reachesCup + step * (rollsPast - reachesCup),
+                                   TopMarkForSpeed(kClubPutter, 0.0f), kGaugeTopMark));
     }
     return marks;
 }

@@ -35,8 +35,9 @@ std::vector<PlanSwing> ChooseSwings(std::vector<PlanSwing> swings, float pinYard
 // long holes), each turned by a spread of angles; for a putt finer angles around the pin.
 std::vector<Vec3> AimDirections(const PlanRequest& request, bool putting);
 
-// The putts tried around the one that rolls perfectly to just past the hole at topMark.
-std::vector<float> PuttTopMarks(float topMark);
+// The putts tried: from a little softer than the softest that reaches the cup (holed or not) to a
+// little firmer than the one that rolls well past it, both swung perfectly.
+std::vector<float> PuttTopMarks(float reachesCup, float rollsPast);
 
 // Variants of a promising plan: other spin and bite (when the game offers them) and, for the best
 // plan, the aim turned a little and a short swing a little harder or softer.

@@ -13,9 +13,14 @@ namespace physics {
 namespace {
 
 constexpr int kRefinedPlans = 3;
-constexpr float kPastTheHole = 0.4f;  // yards a putt is meant to die past the cup
+constexpr float kRiskAversion = 0.5f;
+constexpr float kWellPast = 0.6f;  // yards past the cup: firmer than any putt that drops
 constexpr int kPuttSolveSteps = 9;
 constexpr int kWedgeSolveSteps = 7;
+// The imagined swings' errors in spreads of the hand: {power click, impact click}.
+constexpr float kImaginedSwings[kPlanSamples][2] = {
+    {0.5f, 1.2f},  {-0.5f, -1.2f}, {1.2f, -0.5f}, {-1.2f, 0.5f},  {1.8f, 0.2f},  {-1.8f, -0.2f},
+    {0.2f, -1.8f}, {-0.2f, 1.8f},  {0.9f, 0.9f},  {-0.9f, -0.9f}, {0.9f, -0.9f}, {-0.9f, 0.9f}};
 
 bool Putting(const PlanRequest& request) {
     return request.turn.lieClass == kLiePutting;
@@ -29,20 +34,28 @@ float Mean(const PlanCandidate& c) {
     return c.total / static_cast<float>(std::max(c.samples, 1));
 }
 
+// The mean strokes plus a share of their spread: big numbers hurt more than their average says.
+float Score(const PlanCandidate& c) {
+    const float mean = Mean(c);
+    const float variance = c.squares / static_cast<float>(std::max(c.samples, 1)) - mean * mean;
+    return mean + kRiskAversion * std::sqrt(std::max(variance, 0.0f));
+}
+
 TrialOutcome Perfect(PlanSearch& s, const ShotPlan& plan) {
     ++s.simulations;
     return PlayTrial(s.request, plan, HandErrors{}, s.launchSeeds[0], s.path);
 }
 
-// The mark at which a swung-short club, swung perfectly, sends the ball `wanted` yards. The reach
-// grows with the mark, so halving the interval finds it.
-float SolveTopMark(PlanSearch& s, ShotPlan plan, float wanted, int steps) {
+// The mark at which a swung-short club, swung perfectly, sends the ball `wanted` yards (or holes
+// it, when holedCounts). The reach grows with the mark, so halving the interval finds it.
+float SolveTopMark(PlanSearch& s, ShotPlan plan, float wanted, bool holedCounts, int steps) {
     float low = TopMarkForSpeed(plan.club, 0.0f);
     float high = kGaugeTopMark;
     for (int i = 0; i < steps; ++i) {
         plan.topMark = 0.5f * (low + high);
         const TrialOutcome outcome = Perfect(s, plan);
-        (outcome.valid && outcome.reach >= wanted ? high : low) = plan.topMark;
+        const bool far = outcome.valid && (outcome.reach >= wanted || (holedCounts && outcome.holed));
+        (far ? high : low) = plan.topMark;
     }
     return 0.5f * (low + high);
 }
@@ -78,7 +91,7 @@ std::vector<const PlanCandidate*> Ranked(const PlanSearch& s) {
         }
     }
     std::stable_sort(ranked.begin(), ranked.end(),
-                     [](const PlanCandidate* a, const PlanCandidate* b) { return Mean(*a) < Mean(*b); });
+                     [](const PlanCandidate* a, const PlanCandidate* b) { return Score(*a) < Score(*b); });
     return ranked;
 }
 
@@ -88,13 +101,15 @@ void StartBroadPutts(PlanSearch& s) {
     ShotPlan straight;
     straight.club = kClubPutter;
     straight.aim = r.pin;
-    const float topMark = SolveTopMark(s, straight, yards + kPastTheHole, kPuttSolveSteps);
+    const float reachesCup = SolveTopMark(s, straight, yards, true, kPuttSolveSteps);
+    const float rollsPast = SolveTopMark(s, straight, yards + kWellPast, false, kPuttSolveSteps);
+    const std::vector<float> marks = PuttTopMarks(reachesCup, std::max(rollsPast, reachesCup));
     for (const Vec3& direction : AimDirections(r, true)) {
         ShotPlan plan = straight;
         if (!AimAlong(r.world, r.turn.ballPos, direction, yards, plan.aim)) {
             continue;
         }
-        for (float mark : PuttTopMarks(topMark)) {
+        for (float mark : marks) {
             plan.topMark = mark;
             AddCandidate(s, plan);
         }
@@ -123,7 +138,7 @@ std::vector<PlanSwing> KnownSwings(PlanSearch& s) {
             ShotPlan plan;
             plan.club = swings[i].club;
             plan.aim = s.request.pin;
-            swings.push_back({plan.club, SolveTopMark(s, plan, yards, kWedgeSolveSteps), yards});
+            swings.push_back({plan.club, SolveTopMark(s, plan, yards, true, kWedgeSolveSteps), yards});
         }
     }
     return swings;
@@ -234,6 +249,7 @@ bool SimulateNext(PlanSearch& s) {
             PlayTrial(s.request, c.plan, s.errors[c.samples], s.launchSeeds[c.samples], s.path);
         c.dropped = !outcome.valid;
         c.total += outcome.strokes;
+        c.squares += outcome.strokes * outcome.strokes;
         ++c.samples;
         return true;
     }
@@ -247,16 +263,16 @@ void StartPlanSearch(PlanSearch& search, const PlanRequest& request) {
     search.candidates.clear();
     search.simulations = 0;
     search.result = ShotPlan{};
-    // The golfer imagines his ordinary swings, in pairs that err to opposite sides, and the same
-    // ones for every candidate so that the candidates are compared on equal terms.
-    GolferHand usual = request.hand;
-    usual.slipChance = 0.0f;
+    // The golfer imagines his ordinary swings, spread over his hand's errors: pairs that err to
+    // opposite sides, the power and the impact click off by different amounts, the larger misses
+    // kept for the refining stage; a little of his mood in each. The same swings serve every
+    // candidate, so that the candidates are compared on equal terms.
     core::Rand15 rand;
     rand.Seed(request.seed);
-    for (int k = 0; k + 1 < kPlanSamples; k += 2) {
-        const HandErrors e = DrawHandErrors(usual, rand);
-        search.errors[k] = e;
-        search.errors[k + 1] = {-e.topMs, -e.impactMs};
+    for (int k = 0; k < kPlanSamples; ++k) {
+        const float mood = 0.85f + 0.3f * rand.NextUnit();
+        search.errors[k] = {kImaginedSwings[k][0] * request.hand.topSpreadMs * mood,
+                            kImaginedSwings[k][1] * request.hand.impactSpreadMs * mood};
     }
     for (uint32_t& seed : search.launchSeeds) {
         seed = static_cast<uint32_t>(rand.Next()) << 15 | static_cast<uint32_t>(rand.Next());

@@ -1,12 +1,13 @@
 #pragma once
 // The computer golfer's search for a plan: he tries his candidate shots in his head, each swung a
 // few times with his own hand's errors through the game's shot pipeline, and keeps the plan whose
-// strokes to go, penalties included, are fewest on average. The search runs in steps of a given
-// number of simulated shots, so that a frame loop can spread it over frames.
+// strokes to go, penalties included, are fewest on average, a shot whose outcomes spread widely
+// counting a little worse than one as good on average that seldom goes wrong. The search runs in steps of a
+// given number of simulated shots, so that a frame loop can spread it over frames.
 //
 //   probe   every club swung perfectly along the line: how far each goes (putts: the speed)
 //   broad   the likely swings along a fan of lines, each swung 4 times
-//   refine  the best few with other spin, bite, aim and power, each swung 8 times
+//   refine  the best few with other spin, bite, aim and power, each swung 12 times
 //
 // The search holds a pointer to the hole (request.world): it must stay loaded until the search is
 // done or abandoned.
@@ -21,13 +22,14 @@
 
 namespace physics {
 
-inline constexpr int kPlanSamples = 8;
+inline constexpr int kPlanSamples = 12;
 inline constexpr int kBroadSamples = 4;
 
 struct PlanCandidate {
     ShotPlan plan;
-    float total = 0.0f;  // the strokes of every sample so far, summed
-    float reach = 0.0f;  // the probe: how far the perfect swing went
+    float total = 0.0f;    // the strokes of every sample so far, summed
+    float squares = 0.0f;  // and their squares
+    float reach = 0.0f;    // the probe: how far the perfect swing went
     int samples = 0;
     bool dropped = false;
 };

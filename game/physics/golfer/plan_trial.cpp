@@ -78,7 +78,8 @@ TrialOutcome PlayTrial(const PlanRequest& request, const ShotPlan& plan, HandErr
     outcome.reach = core::DistanceXZ(rest.pos, request.turn.ballPos);
     const float penalties = static_cast<float>(strokes - request.strokes);
     if (shot.finished && !shot.limitReached) {
-        outcome.strokes = penalties;  // holed
+        outcome.holed = true;
+        outcome.strokes = penalties;
         return outcome;
     }
     outcome.strokes = penalties + StrokesToGo(core::DistanceXZ(shot.ballPos, request.pin), shot.surface) +

@@ -11,9 +11,10 @@
 namespace physics {
 
 struct TrialOutcome {
-    bool valid = false;    // false: the simulation gave no number or no ground; the candidate is dropped
-    Vec3 rest;             // where the ball came to rest, before any drop
-    float reach = 0.0f;    // yards from the ball to that place
+    bool valid = false;  // false: the simulation gave no number or no ground; the candidate is dropped
+    Vec3 rest;           // where the ball came to rest, before any drop
+    float reach = 0.0f;  // yards from the ball to that place
+    bool holed = false;
     float strokes = 0.0f;  // penalty strokes plus the strokes still to play
 };
 
