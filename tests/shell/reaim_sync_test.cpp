@@ -42,6 +42,26 @@ class ReaimSync : public MatchTable {
     static physics::ClickTimes CleanSwing(int gaugeRate) {
         return physics::SwingClickTimes(physics::kGaugeTopMark, physics::kGaugeImpactMark, {}, gaugeRate);
     }
+    // Plays until Ann's first turn is hers to play.
+    void UntilAnnAims() {
+        while (!shell::LocalTurnActive(C(0)) && C(0).clock.NowMs() < 60 * 1000) {
+            Tick(50);
+        }
+    }
+    // Ann swings cleanly: the two clicks at the top and impact marks.
+    void SwingCleanly() {
+        shell::PressSwingButton(C(0));
+        ASSERT_EQ(C(0).shell.gameState, GameState::Swing);
+        const physics::GaugeState& gauge = C(0).swing.gauge;
+        const physics::ClickTimes clean = CleanSwing(gauge.gaugeRate);
+        for (uint32_t click : {clean.topMs, clean.endMs}) {
+            const uint32_t at = gauge.gaugeStart + click;
+            while (static_cast<int32_t>(C(0).clock.NowMs() - at) < 0) {
+                Tick(10);
+            }
+            shell::SwingClickAt(C(0), at);
+        }
+    }
     // A point along the pines on the right of the first hole that Ann's clean drive, in this turn's
     // wind, flies into: tried in the same simulation the match runs.
     bool AimIntoThePines(platform::Vec3& aim) {
@@ -83,9 +103,7 @@ class ReaimSync : public MatchTable {
 // clients must log the same resting place and match state.
 TEST_F(ReaimSync, AShotReaimedPastTheTreesEndsTheSameOnEveryClient) {
     Seat({.players = 2});
-    while (!shell::LocalTurnActive(C(0)) && C(0).clock.NowMs() < 60 * 1000) {
-        Tick(50);
-    }
+    UntilAnnAims();
     ASSERT_TRUE(shell::LocalTurnActive(C(0)));
     shell::ChooseClub(C(0), physics::kClubDriver);
     const platform::Vec3 bobsView = C(1).view.CameraAim;
@@ -96,17 +114,7 @@ TEST_F(ReaimSync, AShotReaimedPastTheTreesEndsTheSameOnEveryClient) {
     Tick(10);  // the new aim has reached Bob
     EXPECT_EQ(C(1).match.shot.aimTarget.x, C(0).match.shot.aimTarget.x);
     EXPECT_EQ(C(1).view.CameraAim.x, bobsView.x);  // a new aim redraws the HUD, the view stays
-    shell::PressSwingButton(C(0));
-    ASSERT_EQ(C(0).shell.gameState, GameState::Swing);
-    const physics::GaugeState& gauge = C(0).swing.gauge;
-    const physics::ClickTimes clean = CleanSwing(gauge.gaugeRate);
-    for (uint32_t click : {clean.topMs, clean.endMs}) {
-        const uint32_t at = gauge.gaugeStart + click;
-        while (static_cast<int32_t>(C(0).clock.NowMs() - at) < 0) {
-            Tick(10);
-        }
-        shell::SwingClickAt(C(0), at);
-    }
+    SwingCleanly();
     bool compared = false;
     while (CountSent(shell::kMsgShotEnd) == 0 && C(0).clock.NowMs() < 200 * 1000) {
         Tick(10);
@@ -132,10 +140,8 @@ TEST_F(ReaimSync, AShotReaimedPastTheTreesEndsTheSameOnEveryClient) {
 // the line the turn began with, as the players' do, so that it sees the same ball.
 TEST_F(ReaimSync, AnObserverJoiningAfterTheReaimMeetsTheSameObjects) {
     const TableSettings settings{.players = 2};
-    SeatAutoplayers(settings);
-    while (CountSent(shell::kMsgShotSetup) == 0 && C(0).clock.NowMs() < 60 * 1000) {
-        Tick(50);
-    }
+    Seat(settings);
+    UntilAnnAims();
     ASSERT_TRUE(shell::LocalTurnActive(C(0)));
     const platform::Vec3 ball = C(0).match.shot.ballPos;
     shell::AimAt(C(0), {ball.x + 48.0f, ball.y, ball.z + 220.0f});
@@ -148,6 +154,7 @@ TEST_F(ReaimSync, AnObserverJoiningAfterTheReaimMeetsTheSameObjects) {
     ASSERT_EQ(C(0).shell.gameState, GameState::Playing) << "the shot went before the observer joined";
     EXPECT_EQ(observer.match.shot.aimTarget.x, C(0).match.shot.aimTarget.x);
     EXPECT_TRUE(SameObjects(2)) << "the observer turned the objects to the new aim";
+    SwingCleanly();
     while (CountSent(shell::kMsgShotEnd) == 0 && C(0).clock.NowMs() < 200 * 1000) {
         Tick(10);
     }
