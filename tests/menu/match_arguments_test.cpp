@@ -184,6 +184,27 @@ TEST(MatchArguments, NamesAreCheckedAsRavelinChecksThem) {
     EXPECT_EQ(parsed.players[0].size(), 6u);
 }
 
+TEST(MatchArguments, ComputerGolfersSitWhereRavelinSeatsThem) {
+    MatchChoice c;
+    c.seats[1] = {SeatKind::kComputer, "", menu::ComputerLevel::kPro};
+    c.seats[2] = {SeatKind::kFriend, "Bob", {}};
+    c.seats[3] = {SeatKind::kComputer, "Max", menu::ComputerLevel::kRookie};
+    // Ravelin seats the computer golfers after the people, whatever their place on the screen.
+    ExpectSameMatch(
+        menu::BuildMatchArguments(c, {1, 18}, Local()).args,
+        {"--players", "Ann,Bob", "--computer", "Pro2:pro,Max:rookie", "--remote", "Bob", "--host", "--course",
+         "1", "--first-hole", "1", "--last-hole", "18", "--windowed", "--language", "ENG"});
+    const lobby::RavelinOptions seated = Parse(menu::BuildMatchArguments(c, {1, 18}, Local()).args);
+    EXPECT_EQ(seated.players, (std::vector<std::string>{"Ann", "Bob", "Pro2", "Max"}));
+
+    MatchChoice watched;  // computer golfers only: the player watches them
+    watched.seats[0] = {SeatKind::kComputer, "", menu::ComputerLevel::kAmateur};
+    watched.seats[1] = {SeatKind::kComputer, "", menu::ComputerLevel::kPro};
+    const lobby::RavelinOptions o = Parse(menu::BuildMatchArguments(watched, {1, 18}, Local()).args);
+    EXPECT_EQ(o.players, (std::vector<std::string>{"Amateur1", "Pro2"}));
+    EXPECT_EQ(o.observers, (std::vector<std::string>{"Ann"}));
+}
+
 TEST(MatchArguments, ComputerSeatsAndWatchingThePlayersOneSetUp) {
     MatchChoice c;
     c.seats[0] = {SeatKind::kComputer, "", menu::ComputerLevel::kPro};
