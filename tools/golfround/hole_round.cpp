@@ -156,8 +156,8 @@ HoleFigures PlayHole(PlayableHole& h, Golfer& golfer, std::vector<double>& planM
                 holed                   ? ", holed"
                 : launched.limitReached ? ", the limit"
                                         : "");
-            std::fprintf(stderr, "    from %.2f,%.2f aim %.2f,%.2f pin %.2f,%.2f\n", shot.ballPos.x, shot.ballPos.z,
-                         plan.aim.x, plan.aim.z, match.pin.x, match.pin.z);
+            std::fprintf(stderr, "    from %.2f,%.2f aim %.2f,%.2f pin %.2f,%.2f\n", shot.ballPos.x,
+                         shot.ballPos.z, plan.aim.x, plan.aim.z, match.pin.x, match.pin.z);
         }
         shot = launched;
     }
