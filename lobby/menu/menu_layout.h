@@ -52,8 +52,10 @@ Widget PictureWidget(platform::SurfaceRect rect, std::string path, platform::Sur
 void LayoutHolePicker(Language language, const lobby::CourseSummary& course, int hole, Action step, int left,
                       int top, std::vector<Widget>& out);
 
-// The pressable widget at (x, y), or nullptr.
+// The pressable widget at (x, y), or nullptr. The answer points into widgets, so a layout made
+// on the spot (a temporary) is refused: it would be gone before the answer is read.
 const Widget* WidgetAt(const std::vector<Widget>& widgets, int x, int y);
+const Widget* WidgetAt(std::vector<Widget>&& widgets, int x, int y) = delete;
 bool Pressable(const Widget& w);
 
 // The widgets of each screen (menu_layout_*.cpp), appended to out.

@@ -50,14 +50,16 @@ platform::WindowHandlers Handlers(MenuSession& m) {
     h.onMouseMove = [&m](int x, int y) {
         m.mouseX = x;
         m.mouseY = y;
-        const Widget* w = WidgetAt(LayoutScreen(m.state), x, y);
+        const std::vector<Widget> layout = LayoutScreen(m.state);
+        const Widget* w = WidgetAt(layout, x, y);
         m.state.hover = w != nullptr ? w->id : WidgetId{};
         m.dirty = true;
     };
     h.onLeftButton = [&m](int x, int y) {
         m.mouseX = x;
         m.mouseY = y;
-        if (const Widget* w = WidgetAt(LayoutScreen(m.state), x, y)) {
+        const std::vector<Widget> layout = LayoutScreen(m.state);
+        if (const Widget* w = WidgetAt(layout, x, y)) {
             const WidgetId id = w->id;
             HandleRequest(m, Press(m.state, id));
         }
