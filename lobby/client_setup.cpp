@@ -105,17 +105,20 @@ std::string OptionLanguage(const std::string& optionIni) {
     return language;
 }
 
+std::string MatchLanguage(const fs::path& data, const std::string& given) {
+    if (!given.empty()) {
+        return given;
+    }
+    const std::string language = OptionLanguage(ReadWholeFile(data / "Option.ini"));
+    return language.empty() ? "ENG" : language;
+}
+
 bool ResolveMatchSettings(const fs::path& data, MatchSettings& match, std::string& error) {
     if (!fs::is_directory(data)) {
         error = "no game data at " + data.string();
         return false;
     }
-    if (match.language.empty()) {
-        match.language = OptionLanguage(ReadWholeFile(data / "Option.ini"));
-        if (match.language.empty()) {
-            match.language = "ENG";
-        }
-    }
+    match.language = MatchLanguage(data, match.language);
     if (match.course < 0) {
         // Game data without courses still starts its clients (they find no hole to load).
         const std::vector<int> courses = NumberedEntries(data / "Map", "Club_");

@@ -18,6 +18,10 @@ struct Seat {
     bool joinsRunning = false;  // an observer who arrives after the start waits for a snapshot
 };
 
+// The match's language: given (--language) when set, else the LANGUAGE of the game data's
+// "Option.ini", else ENG.
+std::string MatchLanguage(const std::filesystem::path& data, const std::string& given);
+
 // Fills what the command line left open from the game data: the language of its "Option.ini"
 // (ENG when it names none), the first course under Map/ and that course's first hole (course 1,
 // hole 1 when there are none). False with error set when the data folder does not exist.

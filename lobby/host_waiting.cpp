@@ -55,6 +55,7 @@ int WaitForRemotePlayers(const RavelinOptions& options, std::chrono::steady_cloc
     }
     config.relay = routes.relay;
     config.observersAllowed = options.match.observersAllowed;
+    platform::LanguageCodePage(options.match.language, config.codePage);
     hosting.host = RemoteHost::Open(config, error);
     if (hosting.host == nullptr) {
         return 2;

@@ -16,6 +16,7 @@
 #include "lobby/relay.h"
 #include "lobby/report_json.h"
 #include "lobby/screenshot_keeper.h"
+#include "lobby/seat_name.h"
 #include "lobby/sync_check.h"
 #include "platform/code_page.h"
 #include "platform/instance_lock.h"
@@ -202,7 +203,14 @@ void RunCommand(Session& s, const std::string& line) {
     } else if (command == "observe" && !s.options.match.observersAllowed) {
         Log("this match takes no watchers (--no-observers)");
     } else if (command == "observe") {
-        ObserverJoins(s, rest);
+        // Typed in UTF-8 like the names of the command line.
+        std::string name;
+        const NameProblem problem = SeatNameBytes(rest, s.options.match.language, kMaxObserverName, name);
+        if (problem != NameProblem::kNone) {
+            Log(NameProblemReason(problem, "observer", rest, kMaxObserverName, s.options.match.language));
+        } else {
+            ObserverJoins(s, name);
+        }
     } else if (command == "say") {
         // Typed on a terminal in UTF-8; the clients read their language's code page.
         SendToAll(s.relay, LobbyMessage(shell::kMsgSystemText, "", "",

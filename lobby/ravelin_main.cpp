@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "brightlea_version.h"
+#include "lobby/client_setup.h"
 #include "lobby/course_list.h"
 #include "lobby/join_session.h"
 #include "lobby/lobby_session.h"
 #include "lobby/menu/menu_main.h"
 #include "lobby/ravelin_options.h"
 #include "lobby/relay_session.h"
+#include "lobby/seat_name.h"
 
 int main(int argc, char** argv) {
     lobby::RavelinOptions options;
@@ -39,6 +41,12 @@ int main(int argc, char** argv) {
     }
     if (options.relay) {
         return lobby::RunRelay(options);
+    }
+    // Names come in UTF-8; the clients read them in the code page of the match's language.
+    options.match.language = lobby::MatchLanguage(lobby::GameDataDirectory(options), options.match.language);
+    if (!lobby::TextsInCodePage(options, error)) {
+        std::cerr << "Ravelin: " << error << "\n";
+        return 2;
     }
     return lobby::IsJoining(options) ? lobby::RunJoin(options) : lobby::RunLobby(options);
 }

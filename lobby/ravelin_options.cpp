@@ -10,6 +10,7 @@
 
 #include "lobby/net_routes.h"
 #include "lobby/relay_protocol.h"
+#include "lobby/seat_name.h"
 
 namespace lobby {
 
@@ -69,16 +70,6 @@ bool ParseComputers(const std::string& list, std::vector<ComputerSeat>& out, std
     return true;
 }
 
-bool CheckNames(const std::vector<std::string>& names, size_t maxLength, const char* what,
-                std::string& error) {
-    for (const std::string& name : names) {
-        if (!CheckSeatName(name, maxLength, what, error)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool CheckSeats(const RavelinOptions& o, std::string& error) {
     if (o.players.empty() || o.players.size() > 4) {
         error = "a match has 1 to 4 players, computer golfers included";
@@ -88,15 +79,11 @@ bool CheckSeats(const RavelinOptions& o, std::string& error) {
         error = "team play needs 4 players";
         return false;
     }
-    if (!CheckNames(o.players, kMaxPlayerName, "player", error) ||
-        !CheckNames(o.observers, kMaxObserverName, "observer", error)) {
-        return false;
-    }
     std::set<std::string> seen;
     for (const auto* list : {&o.players, &o.observers}) {
         for (const std::string& name : *list) {
             if (!seen.insert(name).second) {
-                error = "the name \"" + name + "\" is used twice";
+                error = NameProblemReason(NameProblem::kTwice, "", name, 0, "");
                 return false;
             }
         }
@@ -135,8 +122,11 @@ bool CheckJoining(const RavelinOptions& o, std::string& error) {
         error = "joining needs the host's join code (--code)";
         return false;
     }
-    return CheckSeatName(o.name, o.observe ? kMaxObserverName : kMaxPlayerName,
-                         o.observe ? "observer" : "player", error);
+    if (o.name.empty()) {
+        error = "joining needs the seat to take (--name)";
+        return false;
+    }
+    return true;
 }
 
 // A relay serves other people's matches: it takes no match of its own (--data, which the
@@ -174,9 +164,9 @@ bool FitsStartFileQuotes(const std::string& text) {
 }
 
 bool CheckSeatName(const std::string& name, size_t maxLength, const char* what, std::string& error) {
-    if (name.empty() || name.size() > maxLength || !FitsStartFileQuotes(name)) {
-        error = std::string(what) + " name \"" + name + "\" must have 1 to " + std::to_string(maxLength) +
-                " characters, no double quote and no control character";
+    const NameProblem problem = NameBytesProblem(name, maxLength);
+    if (problem != NameProblem::kNone) {
+        error = NameProblemReason(problem, what, name, maxLength, "");
         return false;
     }
     return true;
@@ -334,8 +324,9 @@ send are refused and counted; a flooding client or one that stops reading is rem
 JSON line {"event":"removed",...}; a second connection to a seat is refused ({"event":"refused"}).
 
 Seats:
-  --players A,B,...      1 to 4 player names, at most 12 characters each (default Player1)
-  --observers X,...      observers watching from the start, at most 15 characters each
+  --players A,B,...      1 to 4 player names (default Player1), each at most 12 bytes in the
+                         match language's code page (a Korean or Japanese letter takes two)
+  --observers X,...      observers watching from the start, at most 15 bytes each
   --computer NAME:LEVEL,...
                          seats after the players for computer golfers of level rookie, amateur
                          or pro, each played by a client without a window or sound (with only

@@ -41,7 +41,8 @@ struct ComputerSeat {
 struct RavelinOptions {
     MatchSettings match;
     // Every seat's name: the --players, then the computer golfers' seats. Player1 when neither
-    // --players nor --computer names a seat.
+    // --players nor --computer names a seat. The names are read in UTF-8; TextsInCodePage
+    // (seat_name.h) turns these, the observers and --name into the code page the game reads.
     std::vector<std::string> players{"Player1"};
     std::vector<ComputerSeat> computers;
     std::vector<std::string> observers;
@@ -88,7 +89,8 @@ const ComputerSeat* ComputerOfSeat(const RavelinOptions& options, const std::str
 // Names and texts are written into "Start.ini" between double quotes, which have no escape: a
 // double quote or a control character in them cannot be written.
 bool FitsStartFileQuotes(const std::string& text);
-// A player (maxLength 12) or observer (15) name that can be written; false with error set if not.
+// A player (maxLength 12) or observer (15) name already in the code page (from another machine)
+// that can be written; false with error set if not.
 bool CheckSeatName(const std::string& name, size_t maxLength, const char* what, std::string& error);
 
 }  // namespace lobby

@@ -7,6 +7,7 @@
 #include "game/shell/lobby/lobby_packet.h"
 #include "lobby/log_text.h"
 #include "lobby/report_json.h"
+#include "platform/code_page.h"
 
 namespace lobby {
 
@@ -150,7 +151,9 @@ void RemoveClient(Relay& relay, RelayClient& client, const std::string& reason,
         return;
     }
     if (relay.events != nullptr) {
-        *relay.events << EventJson("removed", client.seat.name, reason, counts) << std::endl;
+        *relay.events << EventJson("removed", platform::CodePageToUtf8(client.seat.name, relay.codePage),
+                                   reason, counts)
+                      << std::endl;
     }
     LogLine(relay, client.seat.name + " is taken out of the match: " + reason);
     LeaveWithLastWords(
@@ -212,7 +215,8 @@ void AcceptConnections(Relay& relay, RelayClient& client) {
                                           "This seat is taken: " + client.seat.name + " is connected.");
         incoming.TrySend(refusal.data(), refusal.size());
         if (relay.events != nullptr) {
-            *relay.events << EventJson("refused", client.seat.name, "a second connection to the seat")
+            *relay.events << EventJson("refused", platform::CodePageToUtf8(client.seat.name, relay.codePage),
+                                       "a second connection to the seat")
                           << std::endl;
         }
         LogLine(relay, "refused a second connection to the seat of " + client.seat.name);

@@ -21,6 +21,7 @@
 #include "lobby/client_setup.h"
 #include "lobby/net_routes.h"
 #include "lobby/remote_settings.h"
+#include "platform/code_page.h"
 #include "platform/lobby_socket.h"
 
 namespace lobby {
@@ -40,6 +41,7 @@ struct HostConfig {
     std::vector<std::string> remotePlayers;  // the players who join from elsewhere
     std::optional<NetAddress> relay;         // --via: the match is registered there too
     bool observersAllowed = true;            // false: observers are refused
+    platform::CodePage codePage = platform::CodePage::Western1252;  // of the names, for the JSON lines
 };
 
 // How a joiner came: to the host's own port, or through the relay.

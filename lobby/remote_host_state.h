@@ -24,6 +24,7 @@
 #include "lobby/report_json.h"
 #include "lobby/steady_ms.h"
 #include "lobby/tcp_listeners.h"
+#include "platform/code_page.h"
 
 namespace lobby {
 
@@ -70,7 +71,8 @@ struct RemoteHost::State {
     void Event(const std::string& event, const std::string& name, const std::string& reason,
                const std::vector<std::pair<std::string, std::string>>& texts = {}) {
         const std::lock_guard lock(mutex);
-        messages.push_back({true, EventJson(event, name, reason, {}, texts)});
+        messages.push_back(
+            {true, EventJson(event, platform::CodePageToUtf8(name, config.codePage), reason, {}, texts)});
     }
     void Report(bool json, const std::string& text) {
         const std::lock_guard lock(mutex);

@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "lobby/seat_name.h"
+#include "platform/code_page.h"
+
 namespace lobby {
 
 namespace {
@@ -39,11 +42,13 @@ struct TextField {
     const char* key;
     std::string MatchSettings::*field;
     size_t maxLength;
+    bool inCodePage;  // held in the match language's code page, sent in UTF-8
 };
+// The language first: the texts after it are read in its code page.
 constexpr TextField kTextFields[] = {
-    {"gameName", &MatchSettings::gameName, 64},
-    {"courseName", &MatchSettings::courseName, 64},
-    {"language", &MatchSettings::language, 3},
+    {"language", &MatchSettings::language, 3, false},
+    {"gameName", &MatchSettings::gameName, 64, true},
+    {"courseName", &MatchSettings::courseName, 64, true},
 };
 
 bool Fail(std::string& error, const std::string& what) {
@@ -51,18 +56,41 @@ bool Fail(std::string& error, const std::string& what) {
     return false;
 }
 
-bool DecodeSeat(const Json& seat, const std::vector<std::string>& players, Seat& out, std::string& error) {
-    if (!seat.is_object() || !seat.contains("name") || !seat["name"].is_string() ||
-        !seat.contains("observer") || !seat["observer"].is_boolean() || !seat.contains("slot") ||
-        !seat["slot"].is_number_integer()) {
+platform::CodePage CodePageOf(const std::string& language) {
+    platform::CodePage codePage = platform::CodePage::Western1252;
+    platform::LanguageCodePage(language, codePage);
+    return codePage;
+}
+
+// Names and texts travel in UTF-8 (JSON holds no other text) and are used in the match's code page.
+std::string OnTheWire(const std::string& bytes, const std::string& language) {
+    return platform::CodePageToUtf8(bytes, CodePageOf(language));
+}
+
+bool NameFromTheWire(const Json& name, const std::string& language, size_t maxBytes, const char* what,
+                     std::string& bytes, std::string& error) {
+    if (!name.is_string()) {
+        return Fail(error, std::string("a ") + what + " name is missing");
+    }
+    const NameProblem problem = SeatNameBytes(name.get<std::string>(), language, maxBytes, bytes);
+    if (problem != NameProblem::kNone) {
+        return Fail(error, NameProblemReason(problem, what, name.get<std::string>(), maxBytes, language));
+    }
+    return true;
+}
+
+bool DecodeSeat(const Json& seat, const std::string& language, const std::vector<std::string>& players,
+                Seat& out, std::string& error) {
+    if (!seat.is_object() || !seat.contains("name") || !seat.contains("observer") ||
+        !seat["observer"].is_boolean() || !seat.contains("slot") || !seat["slot"].is_number_integer()) {
         return Fail(error, "no seat");
     }
-    out.name = seat["name"].get<std::string>();
     out.observer = seat["observer"].get<bool>();
     const auto slot = seat["slot"].get<int64_t>();
     out.joinsRunning = seat.contains("joinsRunning") && seat["joinsRunning"].is_boolean() &&
                        seat["joinsRunning"].get<bool>();
-    if (!CheckSeatName(out.name, out.observer ? kMaxObserverName : kMaxPlayerName, "seat", error)) {
+    if (!NameFromTheWire(seat["name"], language, out.observer ? kMaxObserverName : kMaxPlayerName, "seat",
+                         out.name, error)) {
         return false;
     }
     if (out.observer) {
@@ -86,15 +114,19 @@ std::string EncodeRemoteMatch(const RemoteMatch& remote) {
     for (const BoolField& f : kBoolFields) {
         json[f.key] = remote.match.*f.field;
     }
+    const std::string& language = remote.match.language;
     for (const TextField& f : kTextFields) {
-        json[f.key] = remote.match.*f.field;
+        json[f.key] = f.inCodePage ? OnTheWire(remote.match.*f.field, language) : remote.match.*f.field;
     }
-    json["players"] = remote.players;
-    json["seat"] = {{"name", remote.seat.name},
+    json["players"] = Json::array();
+    for (const std::string& name : remote.players) {
+        json["players"].push_back(OnTheWire(name, language));
+    }
+    json["seat"] = {{"name", OnTheWire(remote.seat.name, language)},
                     {"observer", remote.seat.observer},
                     {"slot", remote.seat.slot},
                     {"joinsRunning", remote.seat.joinsRunning}};
-    return json.dump();
+    return json.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 bool DecodeRemoteMatch(const std::string& text, RemoteMatch& out, std::string& error) {
@@ -118,23 +150,32 @@ bool DecodeRemoteMatch(const std::string& text, RemoteMatch& out, std::string& e
     }
     for (const TextField& f : kTextFields) {
         if (!json.contains(f.key) || !json[f.key].is_string() ||
-            json[f.key].get<std::string>().size() > f.maxLength ||
-            !FitsStartFileQuotes(json[f.key].get<std::string>())) {
-            return Fail(error, std::string(f.key) + " is missing or cannot be written");
+            json[f.key].get<std::string>().size() > f.maxLength) {
+            return Fail(error, std::string(f.key) + " is missing or too long");
         }
-        remote.match.*f.field = json[f.key].get<std::string>();
+        const std::string wire = json[f.key].get<std::string>();
+        std::string value = wire;
+        size_t bad = 0;
+        if ((f.inCodePage &&
+             !platform::Utf8ToCodePage(wire, CodePageOf(remote.match.language), value, bad)) ||
+            !FitsStartFileQuotes(value)) {
+            return Fail(error, std::string(f.key) + " cannot be written");
+        }
+        remote.match.*f.field = value;
     }
     if (!json.contains("players") || !json["players"].is_array() || json["players"].empty() ||
         json["players"].size() > 4) {
         return Fail(error, "a match has 1 to 4 players");
     }
     for (const Json& name : json["players"]) {
-        if (!name.is_string() || !CheckSeatName(name.get<std::string>(), kMaxPlayerName, "player", error)) {
-            return Fail(error, "a player name cannot be written");
+        std::string bytes;
+        if (!NameFromTheWire(name, remote.match.language, kMaxPlayerName, "player", bytes, error)) {
+            return false;
         }
-        remote.players.push_back(name.get<std::string>());
+        remote.players.push_back(bytes);
     }
-    if (!json.contains("seat") || !DecodeSeat(json["seat"], remote.players, remote.seat, error)) {
+    if (!json.contains("seat") ||
+        !DecodeSeat(json["seat"], remote.match.language, remote.players, remote.seat, error)) {
         return false;
     }
     out = remote;

@@ -1,7 +1,8 @@
 #pragma once
 // What a host tells a joining Ravelin when the match starts: the match settings, the players in
-// their order and the joiner's seat, as one JSON text. The joiner checks every field as strictly
-// as Ravelin checks its own command line before it writes its client's "Start.ini" from them.
+// their order and the joiner's seat, as one JSON text. The names are held in the match's code page
+// and travel in UTF-8. The joiner checks every field as strictly as Ravelin checks its own command
+// line before it writes its client's "Start.ini" from them.
 
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "lobby/ravelin_options.h"
-#include "platform/code_page.h"
+#include "lobby/seat_name.h"
 
 namespace menu {
 
@@ -86,20 +86,8 @@ void ResolveHoles(const MatchChoice& choice, int holes, int& first, int& last) {
 }
 
 NameProblem CheckName(const std::string& utf8, const std::string& language, size_t maxBytes) {
-    if (utf8.empty()) {
-        return NameProblem::kEmpty;
-    }
-    platform::CodePage codePage = platform::CodePage::Western1252;
-    platform::LanguageCodePage(language, codePage);
     std::string bytes;
-    size_t bad = 0;
-    if (!platform::Utf8ToCodePage(utf8, codePage, bytes, bad)) {
-        return NameProblem::kLetters;
-    }
-    if (!lobby::FitsStartFileQuotes(bytes)) {
-        return NameProblem::kQuote;
-    }
-    return bytes.size() > maxBytes ? NameProblem::kTooLong : NameProblem::kNone;
+    return lobby::SeatNameBytes(utf8, language, maxBytes, bytes);
 }
 
 std::string SeatName(const MatchChoice& choice, int seat, const std::string& playerName) {
@@ -137,8 +125,6 @@ const char* ComputerLevelName(ComputerLevel level) {
 MatchArguments BuildMatchArguments(const MatchChoice& choice, const CourseHoles& course,
                                    const LocalSetup& local) {
     MatchArguments out;
-    platform::CodePage codePage = platform::CodePage::Western1252;
-    platform::LanguageCodePage(local.language, codePage);
     std::vector<std::string> players;
     std::vector<std::string> friends;
     std::vector<std::string> computers;
@@ -159,15 +145,15 @@ MatchArguments BuildMatchArguments(const MatchChoice& choice, const CourseHoles&
             out.seat = i;
             return out;
         }
-        const std::string bytes = platform::Utf8ToCodePageDropping(name, codePage);
+        // Ravelin takes names in UTF-8 and writes them in the language's code page.
         if (seat.kind == SeatKind::kComputer) {
-            computers.push_back(bytes + ":" + ComputerLevelName(seat.level));
+            computers.push_back(name + ":" + ComputerLevelName(seat.level));
             continue;
         }
-        players.push_back(bytes);
+        players.push_back(name);
         meSeated = meSeated || seat.kind == SeatKind::kMe;
         if (seat.kind == SeatKind::kFriend) {
-            friends.push_back(bytes);
+            friends.push_back(name);
         }
     }
     int first = 1;
@@ -191,7 +177,7 @@ MatchArguments BuildMatchArguments(const MatchChoice& choice, const CourseHoles&
             out.args.clear();
             return out;
         }
-        a.insert(a.end(), {"--observers", platform::Utf8ToCodePageDropping(local.playerName, codePage)});
+        a.insert(a.end(), {"--observers", local.playerName});
     }
     if (!computers.empty()) {
         a.insert(a.end(), {"--computer", Joined(computers)});

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "lobby/seat_name.h"
+
 namespace menu {
 
 inline constexpr int kSeats = 4;
@@ -64,9 +66,10 @@ bool HasFriendSeat(const MatchChoice& choice);
 // end, which needs more than nine; a range is cut to the course).
 void ResolveHoles(const MatchChoice& choice, int holes, int& first, int& last);
 
-// Why a name cannot be used, checked as Ravelin checks names (lobby::CheckSeatName): 1 to 12
-// bytes in the language's code page, no double quote and no control character, used once.
-enum class NameProblem { kNone, kEmpty, kTooLong, kQuote, kLetters, kTwice };
+// Why a name cannot be used: Ravelin's own check of the names it is given (lobby::SeatNameBytes:
+// 1 to maxBytes bytes in the language's code page, no double quote and no control character);
+// kTwice for a name used by two seats.
+using NameProblem = lobby::NameProblem;
 NameProblem CheckName(const std::string& utf8, const std::string& language, size_t maxBytes);
 
 struct MatchArguments {

@@ -6,7 +6,6 @@
 #include "lobby/menu/menu_input.h"
 #include "lobby/menu/menu_layout.h"
 #include "lobby/ravelin_options.h"
-#include "platform/code_page.h"
 
 namespace menu {
 
@@ -76,12 +75,8 @@ std::vector<std::string> JoinOptions(MenuState& s) {
         s.message = {NameProblemText(problem), {s.settings.name}, true};
         return {};
     }
-    platform::CodePage codePage = platform::CodePage::Western1252;
-    platform::LanguageCodePage(s.settings.language, codePage);
-    std::vector<std::string> args = {
-        "--data",     s.dataDir,          "--code",
-        code,         "--name",           platform::Utf8ToCodePageDropping(s.settings.name, codePage),
-        "--language", s.settings.language};
+    std::vector<std::string> args = {"--data", s.dataDir,       "--code",     code,
+                                     "--name", s.settings.name, "--language", s.settings.language};
     if (!address.empty()) {
         args.insert(args.end(), {"--join", address});
     }

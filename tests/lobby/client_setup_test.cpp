@@ -13,6 +13,7 @@
 #include "game/shell/launch/launch_files.h"
 #include "lobby/relay_protocol.h"
 #include "lobby/screenshot_keeper.h"
+#include "lobby/seat_name.h"
 
 namespace fs = std::filesystem;
 
@@ -52,10 +53,7 @@ TEST(RavelinOptions, ReadsSettingsAndRefusesImpossibleSeats) {
 
     for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
              {"--players", "A,B,C,D,E"},
-             {"--players", "Thirteen_char"},
              {"--players", "Ann,Ann"},
-             {"--players", "A\"nn"},  // a double quote cannot be written into Start.ini
-             {"--players", "Ann", "--observers", "Eve\tX"},
              {"--game-name", "the \"big\" one"},
              {"--course-name", "two\nlines"},
              {"--players", "Ann", "--observers", "Ann"},
@@ -128,7 +126,6 @@ TEST(RavelinOptions, ComputerSeatsFollowThePlayers) {
              {"--computer", "Cy"},
              {"--computer", "Cy:champion"},
              {"--computer", "Cy:1"},
-             {"--computer", ":pro"},
              {"--players", "Ann", "--computer", "Ann:pro"},
              {"--players", "A,B,C", "--computer", "D:pro,E:pro"},
              {"--players", "Ann,Cy", "--computer", "Cy:pro"},
@@ -139,6 +136,66 @@ TEST(RavelinOptions, ComputerSeatsFollowThePlayers) {
         EXPECT_FALSE(lobby::ParseRavelinOptions(bad, refused, error)) << bad.back();
         EXPECT_FALSE(error.empty());
     }
+}
+
+// Names are read in UTF-8 and written in the code page of the match's language, where they must
+// fit: the same check refuses what the game could not show or "Start.ini" could not hold.
+TEST(RavelinOptions, SeatNamesTakeTheCodePageOfTheMatch) {
+    auto convert = [](const std::vector<std::string>& args, lobby::RavelinOptions& o, std::string& error) {
+        return lobby::ParseRavelinOptions(args, o, error) && lobby::TextsInCodePage(o, error);
+    };
+    lobby::RavelinOptions korean;
+    std::string error;
+    ASSERT_TRUE(convert(
+        {"--language", "KOR", "--players", "김철수,Ann", "--observers", "관전자", "--computer", "박:pro"},
+        korean, error))
+        << error;
+    EXPECT_EQ(korean.players, (std::vector<std::string>{"\xB1\xE8\xC3\xB6\xBC\xF6", "Ann", "\xB9\xDA"}));
+    EXPECT_EQ(korean.observers, (std::vector<std::string>{"\xB0\xFC\xC0\xFC\xC0\xDA"}));
+    ASSERT_NE(lobby::ComputerOfSeat(korean, "\xB9\xDA"), nullptr);
+    // Six Hangul syllables are 12 bytes in CP949 (18 in UTF-8): a full-length Korean name.
+    lobby::RavelinOptions full;
+    EXPECT_TRUE(convert({"--language", "KOR", "--players", "김철수김철수"}, full, error)) << error;
+
+    lobby::RavelinOptions joiner;
+    ASSERT_TRUE(
+        convert({"--language", "JPN", "--join", "192.168.1.20", "--name", "やまだ", "--code", "K7QXM2PDAB"},
+                joiner, error))
+        << error;
+    EXPECT_EQ(joiner.name, "\x82\xE2\x82\xDC\x82\xBE");
+
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+             {"--language", "ENG", "--players", "김철수"},  // no Hangul in CP1252
+             {"--language", "KOR", "--players", "김철수김철수김"},
+             {"--language", "KOR", "--players", "Ann", "--observers", "관전자관전자관전자"},
+             {"--players", "Thirteen_char"},
+             {"--computer", ":pro"},
+             {"--players", "A\"nn"},  // a double quote cannot be written into Start.ini
+             {"--players", "Ann", "--observers", "Eve\tX"},
+             {"--language", "ENG", "--join", "h", "--name", "김", "--code", "K7QXM2PDAB"},
+             {"--language", "ENG", "--course-name", "호수"},
+         }) {
+        lobby::RavelinOptions refused;
+        error.clear();
+        EXPECT_FALSE(convert(bad, refused, error)) << bad.back();
+        EXPECT_FALSE(error.empty());
+    }
+    lobby::RavelinOptions western;
+    EXPECT_FALSE(convert({"--language", "ENG", "--players", "Ann,김철수"}, western, error));
+    EXPECT_EQ(error, "player name \"김철수\" has a letter that the code page of ENG cannot hold");
+}
+
+// The names of a Korean match reach the game in CP949.
+TEST(StartIni, NamesAreWrittenInTheCodePageOfTheMatch) {
+    lobby::RavelinOptions o;
+    std::string error;
+    ASSERT_TRUE(lobby::ParseRavelinOptions(
+        {"--language", "KOR", "--players", "김철수,Ann", "--course-name", "호수"}, o, error));
+    ASSERT_TRUE(lobby::TextsInCodePage(o, error)) << error;
+    const std::string text = lobby::BuildStartIni(o.match, o.players, {o.players[0], false, 0});
+    EXPECT_TRUE(HasLine(text, "CLUBNAME \"\xC8\xA3\xBC\xF6\"")) << text;
+    EXPECT_TRUE(HasLine(text, "PLAYERID 0 \"\xB1\xE8\xC3\xB6\xBC\xF6\"")) << text;
+    EXPECT_TRUE(HasLine(text, "PLAYERID 1 \"Ann\"")) << text;
 }
 
 // What the game reads back from the file Ravelin writes.

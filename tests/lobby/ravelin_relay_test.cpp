@@ -122,15 +122,17 @@ TEST_F(RavelinRelay, AClientThatEndsRightAfterItsFinalReportsLosesNoneOfThem) {
 }
 
 TEST_F(RavelinRelay, ClosingTheMatchEndsEveryClient) {
-    // An observer whose name cannot be written into its Start.ini is refused, not started.
-    std::ofstream(root_ / "commands") << "observe Eve\"s\nsay welcome\nclose\n";
+    // An observer whose name cannot be written into its Start.ini, or whose letters the game's
+    // code page lacks, is refused, not started.
+    std::ofstream(root_ / "commands") << "observe Eve\"s\nobserve 김\nsay welcome\nclose\n";
     ASSERT_EQ(Run("Ann,Bob"), 0);
     for (int i = 0; i < 2; ++i) {
         const Received r = Client(i);
         EXPECT_EQ(Count(r.broadcast, "||82|"), 1u);
         EXPECT_EQ(Count(r.broadcast, "||97|"), 1u);
     }
-    EXPECT_EQ(Count(Lines(root_ / "log"), "observer name \"Eve\"s\" must have"), 1u);
+    EXPECT_EQ(Count(Lines(root_ / "log"), "observer name \"Eve\"s\" cannot hold a double quote"), 1u);
+    EXPECT_EQ(Count(Lines(root_ / "log"), "observer name \"김\" has a letter that the code page of ENG"), 1u);
     EXPECT_FALSE(fs::exists(root_ / "work" / "client-2"));
 }
 

@@ -174,6 +174,28 @@ TEST(RemoteSettings, RoundTripAndRefuseWhatCannotBeWritten) {
     EXPECT_FALSE(lobby::DecodeRemoteMatch("[1,2]", out, error));
 }
 
+// A Korean match's names are CP949 bytes on both machines and UTF-8 on the way.
+TEST(RemoteSettings, KoreanNamesTravelInUtf8) {
+    lobby::RemoteMatch korean = SampleMatch();
+    korean.match.language = "KOR";
+    korean.players = {"\xB1\xE8\xC3\xB6\xBC\xF6", "Bob", "Cy"};  // 김철수 in CP949
+    korean.seat.name = "Bob";
+    korean.match.courseName = "\xC8\xA3\xBC\xF6";  // 호수
+    const std::string text = lobby::EncodeRemoteMatch(korean);
+    EXPECT_NE(text.find("\"김철수\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"호수\""), std::string::npos) << text;
+    lobby::RemoteMatch read;
+    std::string error;
+    ASSERT_TRUE(lobby::DecodeRemoteMatch(text, read, error)) << error;
+    EXPECT_EQ(read.players, korean.players);
+    EXPECT_EQ(read.match.courseName, korean.match.courseName);
+
+    std::string western = text;
+    western.replace(western.find(R"("language":"KOR")"), 16, R"("language":"ENG")");
+    EXPECT_FALSE(lobby::DecodeRemoteMatch(western, read, error));  // no Hangul in CP1252
+    EXPECT_FALSE(error.empty());
+}
+
 TEST(JoinAddress, HostPortAndBracketedIpv6) {
     std::string host;
     uint16_t port = 0;

@@ -94,6 +94,26 @@ TEST_F(RemoteMatch, ACutLinkIsReportedAsLeavingAndTheOthersFinish) {
     EXPECT_EQ(Count(Lines(JoinerLog("Bob")), "Ann||94|"), 1u);
 }
 
+// A Korean match across two machines: the names typed in UTF-8 on both command lines reach every
+// client's match file and packets in CP949, and the host's JSON lines in UTF-8.
+TEST_F(RemoteMatch, KoreanNamesReachBothMachinesInTheGamesCodePage) {
+    const uint16_t port = Host("김철수,박", "박", "", "--language KOR");
+    ASSERT_NE(port, 0);
+    auto park = Join("박", "127.0.0.1:" + std::to_string(port), "--language KOR");
+    EXPECT_EQ(host_->Wait(), 0);
+    EXPECT_EQ(park->Wait(), 0);
+    EXPECT_EQ(Count(Lines(Out("host")), R"("event":"joined","name":"박")"), 1u);
+    const char* kim = "PLAYERID 0 \"\xB1\xE8\xC3\xB6\xBC\xF6\"";
+    const char* park949 = "PLAYERID 1 \"\xB9\xDA\"";
+    for (const fs::path& start : {root_ / "host" / "client-0" / "Info" / "KOR" / "Start.ini",
+                                  root_ / "박" / "client" / "Info" / "KOR" / "Start.ini"}) {
+        const std::vector<std::string> lines = Lines(start);
+        EXPECT_EQ(Count(lines, kim), 1u) << start;
+        EXPECT_EQ(Count(lines, park949), 1u) << start;
+    }
+    EXPECT_EQ(Count(Lines(HostClientLog(0)), "\xB9\xDA||94|"), 1u);  // 박 ends his game in CP949
+}
+
 TEST_F(RemoteMatch, ASilentRemotePlayerIsReportedAsLeaving) {
     const uint16_t port = Host("Ann,Bob", "Bob");
     ASSERT_NE(port, 0);

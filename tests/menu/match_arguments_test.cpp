@@ -8,6 +8,7 @@
 
 #include "lobby/client_setup.h"
 #include "lobby/ravelin_options.h"
+#include "lobby/seat_name.h"
 
 namespace {
 
@@ -17,10 +18,12 @@ using menu::MatchChoice;
 using menu::NameProblem;
 using menu::SeatKind;
 
+// The options as Ravelin's main takes them: read, then the names in the match language's code page.
 lobby::RavelinOptions Parse(const std::vector<std::string>& args) {
     lobby::RavelinOptions o;
     std::string error;
     EXPECT_TRUE(lobby::ParseRavelinOptions(args, o, error)) << error;
+    EXPECT_TRUE(lobby::TextsInCodePage(o, error)) << error;
     return o;
 }
 
@@ -175,13 +178,14 @@ TEST(MatchArguments, NamesAreCheckedAsRavelinChecksThem) {
     EXPECT_EQ(refused.seat, 2);
     EXPECT_TRUE(refused.args.empty());
 
-    // A Korean name reaches the command line in the code page the game reads, and Ravelin takes it.
+    // A Korean name reaches the command line in UTF-8, as typed in a terminal, and Ravelin writes it
+    // in CP949, the code page the Korean game reads.
     const menu::MatchArguments korean =
         menu::BuildMatchArguments(MatchChoice{}, {1, 18}, Local("김철수", "KOR"));
     ASSERT_EQ(korean.problem, NameProblem::kNone);
     const lobby::RavelinOptions parsed = Parse(korean.args);
     ASSERT_EQ(parsed.players.size(), 1u);
-    EXPECT_EQ(parsed.players[0].size(), 6u);
+    EXPECT_EQ(parsed.players[0], "\xB1\xE8\xC3\xB6\xBC\xF6");
 }
 
 TEST(MatchArguments, ComputerGolfersSitWhereRavelinSeatsThem) {

@@ -226,11 +226,12 @@ TEST(MenuInput, SettingsAreKeptOnlyWhenSavedAndTakeEffect) {
     EXPECT_EQ(s.settings.language, "KOR");
     EXPECT_EQ(s.settings.musicVolume, 60);
     EXPECT_EQ(menu::LanguageOfState(s), menu::Language::kKorean);  // the menus speak it at once
-    // The next match starts at the new difficulty, with the name in the game's code page.
+    // The next match starts at the new difficulty, with the name as typed (Ravelin writes it in the
+    // game's code page).
     const menu::MenuRequest start = menu::Press(s, {Action::kPlayNow, 0});
     EXPECT_EQ(ValueOf(start.args, "--level"), "1");
     EXPECT_EQ(ValueOf(start.args, "--language"), "KOR");
-    EXPECT_EQ(ValueOf(start.args, "--players").size(), 6u);
+    EXPECT_EQ(ValueOf(start.args, "--players"), "김철수");
 }
 
 TEST(MenuInput, PracticePlaysOneHoleAloneAndLeavesPlayNowAsItWas) {
