@@ -70,6 +70,9 @@ TEST_F(GameDirectory, LaterFailuresAreReportedAndTheMatchGoesOn) {
     EXPECT_EQ(shell::LoadLaunchConfig(config, false, box_), LaunchStatus::kIncomplete);
     EXPECT_EQ(boxes_, std::vector<std::string>{"No word list"});
     EXPECT_TRUE(fs::exists("Info/ENG/Start.ini"));  // only a complete read deletes it
+    // The team match is played on, so its first shooters are those of every other client.
+    EXPECT_EQ(config.teamLastShooter[0], 1);
+    EXPECT_EQ(config.teamLastShooter[1], 3);
     EXPECT_TRUE(shell::ReadLaunchConfiguration(config, false, box_));
 
     Write("Info/ENG/Abuse.fns", "FNSX and more bytes");
@@ -91,6 +94,7 @@ TEST_F(GameDirectory, LaterFailuresAreReportedAndTheMatchGoesOn) {
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_NE(boxes_[0].find("GameString.ini"), std::string::npos);
     EXPECT_EQ(noTexts.quickChat.text[0][0], '\0');  // nothing after the failure is read
+    EXPECT_EQ(noTexts.teamLastShooter[1], 3);
 }
 
 TEST_F(GameDirectory, PerHoleAndPerMatchFiles) {

@@ -127,6 +127,12 @@ LaunchStatus LoadLaunchConfig(LaunchConfig& config, bool windowed, const ErrorBo
         return LaunchStatus::kNoMatchFile;
     }
     ParseStartFile(*start, config.match, config.players);
+    // Set with the match, before anything that may fail: a client that goes on without its texts
+    // or word list must still choose the same first team shooters as every other client.
+    if (config.match.teamPlay != 0) {
+        config.teamLastShooter[0] = 1;
+        config.teamLastShooter[1] = 3;
+    }
 
     std::optional<std::vector<uint8_t>> strings = ReadReported(config, showError, kGameStringFile);
     if (!strings) {
@@ -142,10 +148,6 @@ LaunchStatus LoadLaunchConfig(LaunchConfig& config, bool windowed, const ErrorBo
 
     if (!LoadWordList(config, showError)) {
         return LaunchStatus::kIncomplete;
-    }
-    if (config.match.teamPlay != 0) {
-        config.teamLastShooter[0] = 1;
-        config.teamLastShooter[1] = 3;
     }
     if (!windowed) {
         std::error_code ignored;
