@@ -245,7 +245,8 @@ void JoinSession::StartClient(const std::vector<uint8_t>& settings) {
     }
     Log("the match starts: " + remote.seat.name + (remote.seat.observer ? " watches" : " plays") + " in " +
         dir.string());
-    std::cout << EventJson("started", remote.seat.name, remote.seat.observer ? "watches" : "plays",
+    std::cout << EventJson("started", platform::CodePageToUtf8(remote.seat.name, codePage),
+                           remote.seat.observer ? "watches" : "plays",
                            {{"course", remote.match.course},
                             {"first_hole", remote.match.firstHole},
                             {"last_hole", remote.match.lastHole},

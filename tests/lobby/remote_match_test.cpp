@@ -103,6 +103,8 @@ TEST_F(RemoteMatch, KoreanNamesReachBothMachinesInTheGamesCodePage) {
     EXPECT_EQ(host_->Wait(), 0);
     EXPECT_EQ(park->Wait(), 0);
     EXPECT_EQ(Count(Lines(Out("host")), R"("event":"joined","name":"박")"), 1u);
+    // The joiner's menu finds its own row of the results by this name.
+    EXPECT_EQ(Count(Lines(Out("박")), R"("name":"박","reason":"plays")"), 1u);
     const char* kim = "PLAYERID 0 \"\xB1\xE8\xC3\xB6\xBC\xF6\"";
     const char* park949 = "PLAYERID 1 \"\xB9\xDA\"";
     for (const fs::path& start : {root_ / "host" / "client-0" / "Info" / "KOR" / "Start.ini",
